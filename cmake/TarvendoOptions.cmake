@@ -1,0 +1,29 @@
+# One interface target carries the language standard, the warnings and the common defines.
+add_library(tarvendo_options INTERFACE)
+target_compile_features(tarvendo_options INTERFACE cxx_std_23)
+set(CMAKE_CXX_STANDARD 23)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(tarvendo_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(tarvendo_options INTERFACE
+  QT_NO_KEYWORDS
+  QT_USE_QSTRINGBUILDER
+  TARVENDO_VERSION="${PROJECT_VERSION}"
+  TARVENDO_BACKOFFICE_URL="${TARVENDO_BACKOFFICE_URL}")
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+# Adds every subdirectory of DIR that has a CMakeLists.txt, so that a new area
+# needs no edit of its parent.
+function(tarvendo_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true "${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      add_subdirectory("${child}")
+    endif()
+  endforeach()
+endfunction()

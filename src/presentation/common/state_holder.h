@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+#include <utility>
+
+// The non-template half of every state holder, so that it can carry signals.
+class StateHolderBase : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool isClosed() const { return m_closed; }
+
+    // Ends the holder: nothing is published afterwards. Pending work that
+    // resumes later must check isClosed() (or a QPointer to the holder).
+    virtual void close();
+
+Q_SIGNALS:
+    // Published once per new state; read it with state().
+    void stateChanged();
+    void closed();
+
+private:
+    bool m_closed = false;
+};
+
+// A state holder over a closed set of value states (a std::variant of structs
+// with a defaulted operator==). Publishing a state equal to the current one
+// does nothing.
+template <typename State> class StateHolder : public StateHolderBase
+{
+public:
+    explicit StateHolder(State initial, QObject* parent = nullptr)
+        : StateHolderBase(parent), m_state(std::move(initial))
+    {
+    }
+
+    const State& state() const { return m_state; }
+
+protected:
+    void emitState(State next)
+    {
+        if (isClosed() || next == m_state)
+            return;
+        m_state = std::move(next);
+        Q_EMIT stateChanged();
+    }
+
+private:
+    State m_state;
+};

@@ -1,0 +1,1 @@
+#include "state_recorder.h"
