@@ -1,0 +1,12 @@
+#pragma once
+
+struct OrderItemRequest {
+    int productId = 0;
+    int quantity = 0;
+    double unitPrice = 0.0; // as edited by the cashier
+    double basePrice = 0.0; // the catalogue price
+    double discount = 0.0;
+    double tax = 0.0;
+
+    bool operator==(const OrderItemRequest&) const = default;
+};

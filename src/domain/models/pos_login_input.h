@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+struct PosLoginInput {
+    QString email;
+    QString password;
+
+    bool operator==(const PosLoginInput&) const = default;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+struct PosLogoutInput {
+    int id = 0; // the user id
+
+    bool operator==(const PosLogoutInput&) const = default;
+};

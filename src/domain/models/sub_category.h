@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+struct SubCategory {
+    int id = 0;
+    QString name;
+
+    bool operator==(const SubCategory&) const = default;
+};
