@@ -6,7 +6,8 @@
 // What the host program needs from the operating system beyond Qt: a console
 // for diagnostics, COM, and the title bar's light/dark theme. Windows has the
 // real thing (host/windows/); elsewhere every operation does nothing.
-class HostPlatform {
+class HostPlatform
+{
 public:
     virtual ~HostPlatform() = default;
 

@@ -1,7 +1,9 @@
 #include "host_platform.h"
 
-namespace {
-class DefaultHostPlatform final : public HostPlatform {
+namespace
+{
+class DefaultHostPlatform final : public HostPlatform
+{
 public:
     void attachConsole() override {}
     void initialize() override {}

@@ -33,7 +33,8 @@ bool HostWindow::create()
 void HostWindow::updateMinimumSize()
 {
     const qreal ratio = windowHandle() ? windowHandle()->devicePixelRatio() : devicePixelRatioF();
-    setMinimumSize(QSize(qCeil(kMinimumPhysicalSize.width() / ratio), qCeil(kMinimumPhysicalSize.height() / ratio)));
+    setMinimumSize(
+        QSize(qCeil(kMinimumPhysicalSize.width() / ratio), qCeil(kMinimumPhysicalSize.height() / ratio)));
 }
 
 bool HostWindow::nativeEventFilter(const QByteArray&, void* message, qintptr*)

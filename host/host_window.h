@@ -7,7 +7,8 @@ class HostPlatform;
 
 // The program's one main window. Its size and position are logical pixels;
 // the minimum size is in physical pixels, whatever the monitor's scale.
-class HostWindow : public QMainWindow, private QAbstractNativeEventFilter {
+class HostWindow : public QMainWindow, private QAbstractNativeEventFilter
+{
     Q_OBJECT
 public:
     static constexpr QPoint kOrigin{10, 10};

@@ -8,7 +8,8 @@
 #include <io.h>
 #include <iostream>
 
-namespace {
+namespace
+{
 // Immersive dark mode attribute; older SDK headers do not name it.
 constexpr DWORD kImmersiveDarkModeAttribute = 20;
 constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";

@@ -6,7 +6,8 @@
 
 // The Windows side of the host: console, COM and the title-bar theme.
 // Plain Win32; no Qt, so that it can be built and checked on its own.
-class WindowsHostPlatform final : public HostPlatform {
+class WindowsHostPlatform final : public HostPlatform
+{
 public:
     void attachConsole() override;
     void initialize() override;

@@ -6,8 +6,10 @@
 #include <QWindow>
 #include <QtTest>
 
-namespace {
-class RecordingPlatform final : public HostPlatform {
+namespace
+{
+class RecordingPlatform final : public HostPlatform
+{
 public:
     void attachConsole() override {}
     void initialize() override {}
@@ -18,7 +20,8 @@ public:
 };
 } // namespace
 
-class TestHostWindow : public QObject {
+class TestHostWindow : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void opensTitledAtItsPlaceAndSize()

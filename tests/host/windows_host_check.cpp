@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace
+{
 int passed = 0;
 int failed = 0;
 
@@ -22,9 +23,11 @@ constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Theme
 void setLightTheme(DWORD value)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         return;
-    RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                   sizeof(value));
     RegCloseKey(key);
 }
 
@@ -69,7 +72,8 @@ int main()
     dark = WindowsHostPlatform::prefersDarkTitleBar();
     check(dark.has_value() && !*dark, "AppsUseLightTheme 1 asks for a light title bar");
     removeLightTheme();
-    check(!WindowsHostPlatform::prefersDarkTitleBar().has_value(), "a missing value leaves the title bar alone");
+    check(!WindowsHostPlatform::prefersDarkTitleBar().has_value(),
+          "a missing value leaves the title bar alone");
 
     platform.initialize();
     HWND window = CreateWindowExW(0, L"STATIC", L"Tarvendo Cashier", WS_OVERLAPPEDWINDOW, 10, 10, 1280, 720,

@@ -12,7 +12,8 @@ class QWidget;
 
 // The router: a stack of screens inside one host widget. go replaces the
 // whole stack, replace swaps the top screen, push adds one, pop removes it.
-class AppNavigation : public QObject {
+class AppNavigation : public QObject
+{
     Q_OBJECT
 public:
     using PageBuilder = std::function<QWidget*()>;

@@ -9,7 +9,8 @@ class QVariantAnimation;
 // Holds one screen of the navigation stack. Entering, the screen fades in
 // from transparent and slides up from 20 % of its height below its place;
 // leaving runs the same motion backwards.
-class CustomTransitionPage : public QWidget {
+class CustomTransitionPage : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kDurationMs = 300;

@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QtTest>
 
-class TestAppNavigation : public QObject {
+class TestAppNavigation : public QObject
+{
     Q_OBJECT
 private:
     QWidget m_host;

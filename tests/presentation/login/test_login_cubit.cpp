@@ -7,20 +7,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-class FakeLogin final : public LoginCubit::LoginUsecase {
+namespace
+{
+class FakeLogin final : public LoginCubit::LoginUsecase
+{
 public:
     Result<PosUser> answer;
     QList<PosLoginInput> calls;
     QCoro::Task<Result<PosUser>> execute(PosLoginInput input) override
     {
         calls.append(input);
-        co_return answer;
+        co_return Result<PosUser>(answer); // a copy: the fake answers every call alike
     }
 };
 } // namespace
 
-class TestLoginCubit : public QObject {
+class TestLoginCubit : public QObject
+{
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
@@ -30,7 +33,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        auto settings = std::make_shared<QSettings>(m_dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+        auto settings =
+            std::make_shared<QSettings>(m_dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
         settings->clear();
         m_prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
         m_usecase = std::make_shared<FakeLogin>();
@@ -42,10 +46,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("emailError");
         QTest::addColumn<QString>("passwordError");
-        QTest::newRow("both empty") << "" << "" << "Email is required" << "Password is required";
-        QTest::newRow("no dot after the at") << "cashier@shop" << "secret1" << "Please enter a valid email" << "";
-        QTest::newRow("nothing before the at") << "@shop.sa" << "secret1" << "Please enter a valid email" << "";
-        QTest::newRow("five characters") << "a@b.sa" << "12345" << "" << "Password must be at least 6 characters";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "Email is required"
+                                    << "Password is required";
+        QTest::newRow("no dot after the at") << "cashier@shop"
+                                             << "secret1"
+                                             << "Please enter a valid email"
+                                             << "";
+        QTest::newRow("nothing before the at") << "@shop.sa"
+                                               << "secret1"
+                                               << "Please enter a valid email"
+                                               << "";
+        QTest::newRow("five characters") << "a@b.sa"
+                                         << "12345"
+                                         << ""
+                                         << "Password must be at least 6 characters";
     }
     void invalidInputStopsBeforeTheBackOffice()
     {
@@ -58,7 +74,8 @@ private Q_SLOTS:
         QCoro::waitFor(cubit.login(email, password));
         const auto optional = [](const QString& s) { return s.isEmpty() ? std::nullopt : std::optional(s); };
         QCOMPARE(rec.states().size(), 1u);
-        QVERIFY(rec.states().front() == LoginState(LoginValidationError{optional(emailError), optional(passwordError)}));
+        QVERIFY(rec.states().front() ==
+                LoginState(LoginValidationError{optional(emailError), optional(passwordError)}));
         QVERIFY(m_usecase->calls.isEmpty());
     }
 
@@ -69,8 +86,8 @@ private Q_SLOTS:
 
     void successStoresTheSessionThenReportsTheUser()
     {
-        m_usecase->answer = PosUser{7, QStringLiteral("Sara"), QStringLiteral("Ali"), QStringLiteral("cashier"),
-                                    QStringLiteral("tok-123")};
+        m_usecase->answer = PosUser{7, QStringLiteral("Sara"), QStringLiteral("Ali"),
+                                    QStringLiteral("cashier"), QStringLiteral("tok-123")};
         LoginCubit cubit(m_usecase, m_prefs);
         StateRecorder rec(cubit);
         QCoro::waitFor(cubit.login(QStringLiteral("sara@shop.sa"), QStringLiteral(" pass word ")));
@@ -99,7 +116,8 @@ private Q_SLOTS:
     {
         QCOMPARE(toString(LoginInitial{}), QStringLiteral("LoginState.initial()"));
         QCOMPARE(toString(LoginValidationError{std::nullopt, QStringLiteral("Password is required")}),
-                 QStringLiteral("LoginState.validationError(emailError: null, passwordError: Password is required)"));
+                 QStringLiteral(
+                     "LoginState.validationError(emailError: null, passwordError: Password is required)"));
     }
 };
 

@@ -12,7 +12,8 @@
 
 class AppPrefs;
 
-class LoginCubit : public StateHolder<LoginState> {
+class LoginCubit : public StateHolder<LoginState>
+{
     Q_OBJECT
 public:
     using LoginUsecase = BaseUseCase<PosLoginInput, PosUser>;

@@ -1,6 +1,7 @@
 #include "presentation/login/viewModel/login_state.h"
 
-namespace {
+namespace
+{
 QString orNull(const std::optional<QString>& text)
 {
     return text.value_or(QStringLiteral("null"));
