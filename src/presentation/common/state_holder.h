@@ -2,7 +2,19 @@
 
 #include <QObject>
 
+#include <memory>
 #include <utility>
+
+class StateHolderBase;
+
+// Sees the changes of every state holder; one is installed at start-up.
+class StateObserver
+{
+public:
+    virtual ~StateObserver() = default;
+    virtual void onChange(const StateHolderBase& holder) { Q_UNUSED(holder); }
+    virtual void onClose(const StateHolderBase& holder) { Q_UNUSED(holder); }
+};
 
 // The non-template half of every state holder, so that it can carry signals.
 class StateHolderBase : public QObject
@@ -17,10 +29,15 @@ public:
     // resumes later must check isClosed() (or a QPointer to the holder).
     virtual void close();
 
+    static void setObserver(std::shared_ptr<StateObserver> observer);
+
 Q_SIGNALS:
     // Published once per new state; read it with state().
     void stateChanged();
     void closed();
+
+protected:
+    void notifyChange();
 
 private:
     bool m_closed = false;
@@ -46,6 +63,7 @@ protected:
             return;
         m_state = std::move(next);
         Q_EMIT stateChanged();
+        notifyChange();
     }
 
 private:
