@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+// A tarvendo-backoffice of the build under test, on a free loopback port with a
+// database in its own temporary folder.
+class BackofficeProcess
+{
+public:
+    static QString executable();
+
+    ~BackofficeProcess();
+
+    // Starts the server with `arguments` (besides --db and --listen) and waits
+    // until it listens. May be called again after stop() on the same database.
+    bool start(const QStringList& arguments = {QStringLiteral("--seed")});
+    void stop();
+
+    QUrl apiBase() const { return m_apiBase; }
+    QString databasePath() const { return m_dir.filePath(QStringLiteral("backoffice.sqlite")); }
+    // Runs another command of the executable (set-price ...) to its end; its exit code.
+    int runCommand(const QStringList& arguments) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QUrl m_apiBase;
+};

@@ -1,0 +1,422 @@
+// The demo back office over raw HTTP: refusals, order checks, e-invoice QR text,
+// invoice PDF, token lifetime and persistence.
+#include "backoffice_process.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+    bool isJsonObject() const { return QJsonDocument::fromJson(body).isObject(); }
+};
+
+// The first message of the "errors" member, under its field name.
+QString firstErrorField(const QJsonObject& body)
+{
+    const QJsonObject errors = body.value("errors").toObject();
+    return errors.isEmpty() ? QString() : errors.begin().key();
+}
+
+} // namespace
+
+class TestBackofficeApi : public QObject
+{
+    Q_OBJECT
+
+private:
+    Answer send(const QByteArray& method, const QString& path, const QByteArray& body = {},
+                const QString& token = QString(), const QUrl& base = QUrl())
+    {
+        const QUrl root = base.isEmpty() ? m_server.apiBase() : base;
+        QNetworkRequest request(QUrl(root.toString() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setRawHeader("Accept", "application/json");
+        if (!token.isNull())
+            request.setRawHeader("Authorization", " Bearer " + token.toLatin1());
+        QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            finished.wait(20000);
+        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+                      reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+        reply->deleteLater();
+        return answer;
+    }
+
+    QString login(const QUrl& base = QUrl())
+    {
+        const Answer answer =
+            send("POST", "/pos-auth/login",
+                 R"({"email":"cashier@alrayhan.example","password":"rayhan-demo-2026"})", QString(), base);
+        return answer.json().value("token").toString();
+    }
+
+    QJsonObject product(int index)
+    {
+        return send("GET", "/pos/products", {}, m_token).json().value("data").toArray().at(index).toObject();
+    }
+
+    static QByteArray orderBody(const QJsonObject& product, int quantity, double basePrice, double tax = 15.0)
+    {
+        const QJsonObject item{
+            {"productId", product.value("id")}, {"quantity", quantity}, {"unitPrice", product.value("price")},
+            {"basePrice", basePrice},           {"discount", 0.0},      {"tax", 0.0}};
+        return QJsonDocument(
+                   QJsonObject{{"erpClientId", 2},
+                               {"items", QJsonArray{item}},
+                               {"payments", QJsonArray{QJsonObject{{"paymentTypeId", 1}, {"amount", 100.0}}}},
+                               {"note", QJsonValue()},
+                               {"termsAndConditions", QJsonValue()},
+                               {"tax", tax}})
+            .toJson(QJsonDocument::Compact);
+    }
+
+    BackofficeProcess m_server;
+    QNetworkAccessManager m_network;
+    QString m_token;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(BackofficeProcess::executable()));
+        m_token = login();
+        QVERIFY(!m_token.isEmpty());
+    }
+
+    void loginAnswersSessionShopAndRates()
+    {
+        const Answer answer = send("POST", "/pos-auth/login",
+                                   R"({"email":" cashier@alrayhan.example ","password":"rayhan-demo-2026"})");
+        QCOMPARE(answer.status, 200);
+        const QJsonObject body = answer.json();
+        QCOMPARE(body.value("token").toString().size(), 43); // 256 bits, base64url
+        QVERIFY(body.value("token").toString() != m_token);
+        QCOMPARE(body.value("user").toObject().value("role").toString(), QStringLiteral("cashier"));
+        const QJsonObject tenant = body.value("tenant").toObject();
+        QCOMPARE(tenant.value("vatNumber").toString().size(), 15);
+        QVERIFY(tenant.value("setupCompleted").toBool());
+        QList<double> rates;
+        for (const QJsonValue& vat : body.value("vats").toArray())
+            rates.append(vat.toObject().value("percentage").toDouble());
+        QCOMPARE(rates, (QList<double>{0.0, 5.0, 15.0}));
+
+        // The logo is served, without a token, by the same server.
+        const QUrl logo(tenant.value("logo").toString());
+        QNetworkReply* reply = m_network.get(QNetworkRequest(logo));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(reply->readAll().startsWith("\x89PNG"));
+        reply->deleteLater();
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("messageOrField"); // start of "message", or the first "errors" field
+
+        const QByteArray goodLine = R"({"productId":1,"quantity":1,"unitPrice":9.5,"basePrice":9.5})";
+        const auto order = [](const QByteArray& line) {
+            return QByteArray(
+                QByteArray(R"({"erpClientId":2,"items":[)") + line +
+                R"(],"payments":[{"paymentTypeId":1,"amount":10}],"note":null,"termsAndConditions":null,"tax":15})");
+        };
+        QTest::newRow("malformed JSON")
+            << QByteArray("POST") << "/pos/orders" << QByteArray(R"({"erpClientId":)") << true << 400
+            << "Malformed JSON:";
+        QTest::newRow("array body") << QByteArray("POST") << "/pos/orders" << QByteArray("[1,2]") << true
+                                    << 400 << "The request body must be a JSON object.";
+        QTest::newRow("quantity as text")
+            << QByteArray("POST") << "/pos/orders"
+            << order(R"({"productId":1,"quantity":"2","unitPrice":9.5,"basePrice":9.5})") << true << 422
+            << "items.0.quantity";
+        QTest::newRow("negative quantity")
+            << QByteArray("POST") << "/pos/orders"
+            << order(R"({"productId":1,"quantity":-3,"unitPrice":9.5,"basePrice":9.5})") << true << 422
+            << "items.0.quantity";
+        QTest::newRow("fractional quantity")
+            << QByteArray("POST") << "/pos/orders"
+            << order(R"({"productId":1,"quantity":1.5,"unitPrice":9.5,"basePrice":9.5})") << true << 422
+            << "items.0.quantity";
+        QTest::newRow("negative price")
+            << QByteArray("POST") << "/pos/orders"
+            << order(R"({"productId":1,"quantity":1,"unitPrice":-9.5,"basePrice":9.5})") << true << 422
+            << "items.0.unitPrice";
+        QTest::newRow("unknown product")
+            << QByteArray("POST") << "/pos/orders"
+            << order(
+                   QByteArray(goodLine + R"(,{"productId":999999,"quantity":1,"unitPrice":1,"basePrice":1})"))
+            << true << 422 << "items.1.productId";
+        QTest::newRow("more than in stock")
+            << QByteArray("POST") << "/pos/orders"
+            << order(R"({"productId":1,"quantity":100000,"unitPrice":9.5,"basePrice":9.5})") << true << 422
+            << "items.0.quantity";
+        QTest::newRow("no items") << QByteArray("POST") << "/pos/orders"
+                                  << QByteArray(R"({"erpClientId":2,"items":[],"payments":[],"tax":15})")
+                                  << true << 422 << "items";
+        QTest::newRow("unknown client")
+            << QByteArray("POST") << "/pos/orders"
+            << order(goodLine).replace("\"erpClientId\":2", "\"erpClientId\":987654") << true << 422
+            << "erpClientId";
+        QTest::newRow("client without name")
+            << QByteArray("POST") << "/pos/clients"
+            << QByteArray(R"({"name":" ","phone":"0550000000","email":null})") << true << 422 << "name";
+        QTest::newRow("page 0") << QByteArray("GET") << "/pos/orders?page=0&limit=10" << QByteArray() << true
+                                << 422 << "page";
+        QTest::newRow("no token") << QByteArray("GET") << "/pos/products" << QByteArray() << false << 401
+                                  << "Unauthenticated.";
+        QTest::newRow("unknown route")
+            << QByteArray("GET") << "/pos/unknown" << QByteArray() << true << 404 << "Not found";
+        QTest::newRow("wrong method")
+            << QByteArray("DELETE") << "/pos/orders" << QByteArray() << true << 404 << "Not found";
+        QTest::newRow("unknown order")
+            << QByteArray("GET") << "/pos/orders/999999" << QByteArray() << true << 404 << "Order not found";
+        QTest::newRow("order id not a number")
+            << QByteArray("GET") << "/pos/orders/abc" << QByteArray() << true << 404 << "Order not found";
+        QTest::newRow("wrong password")
+            << QByteArray("POST") << "/pos-auth/login"
+            << QByteArray(R"({"email":"cashier@alrayhan.example","password":"x"})") << false << 401
+            << "Invalid email or password.";
+        QTest::newRow("password as number")
+            << QByteArray("POST") << "/pos-auth/login"
+            << QByteArray(R"({"email":"cashier@alrayhan.example","password":1})") << false << 422
+            << "password";
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, withToken);
+        QFETCH(int, status);
+        QFETCH(QString, messageOrField);
+
+        const int stockBefore = product(0).value("stock").toInt();
+        const Answer answer = send(method, path, body, withToken ? m_token : QString());
+        QCOMPARE(answer.status, status);
+        QVERIFY2(answer.isJsonObject(), answer.body.constData());
+        const QJsonObject json = answer.json();
+        if (status == 422) {
+            QCOMPARE(firstErrorField(json), messageOrField);
+            QVERIFY(!json.value("errors")
+                         .toObject()
+                         .value(messageOrField)
+                         .toArray()
+                         .first()
+                         .toString()
+                         .isEmpty());
+        } else {
+            QVERIFY2(json.value("message").toString().startsWith(messageOrField), answer.body.constData());
+        }
+        // A refused order leaves nothing behind.
+        QCOMPARE(product(0).value("stock").toInt(), stockBefore);
+    }
+
+    void unknownTokenIsRefused()
+    {
+        const Answer answer = send("GET", "/pos/categories", {}, QStringLiteral("not-a-token"));
+        QCOMPARE(answer.status, 401);
+        QCOMPARE(answer.json().value("message").toString(), QStringLiteral("Invalid token."));
+    }
+
+    void bodyOverTheCapIs413()
+    {
+        const QByteArray huge = "{\"note\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}";
+        const Answer answer = send("POST", "/pos/orders", huge, m_token);
+        QCOMPARE(answer.status, 413);
+        QVERIFY(answer.json().value("message").toString().startsWith(
+            QStringLiteral("The request body is larger")));
+        QCOMPARE(send("GET", "/pos/payment-methods", {}, m_token).status, 200);
+    }
+
+    void orderComputesTotalsSequencesAndStock()
+    {
+        const QJsonObject first = product(0);
+        const double price = first.value("price").toDouble();
+        const int stock = first.value("stock").toInt();
+
+        const Answer one = send("POST", "/pos/orders", orderBody(first, 3, price), m_token);
+        QCOMPARE(one.status, 201);
+        const Answer two = send("POST", "/pos/orders", orderBody(first, 1, price), m_token);
+        QCOMPARE(two.status, 201);
+        const QJsonObject order = one.json().value("data").toObject();
+        const QJsonObject next = two.json().value("data").toObject();
+
+        const double subtotal = price * 3;
+        QCOMPARE(order.value("totalAmount").toDouble(), subtotal);
+        QCOMPARE(order.value("totalTaxAmount").toDouble(), std::round(subtotal * 15.0) / 100.0);
+        QCOMPARE(order.value("totalWithTax").toDouble(),
+                 std::round((subtotal + order.value("totalTaxAmount").toDouble()) * 100.0) / 100.0);
+        QCOMPARE(order.value("items").toArray().first().toObject().value("finalAmount").toDouble(), subtotal);
+        QCOMPARE(order.value("erpClient").toObject().value("id").toInt(), 2);
+        QCOMPARE(order.value("payments").toArray().size(), 1);
+        QVERIFY(order.value("zatca").toObject().value("vatAmount").isString());
+        QVERIFY(order.value("zatca").toObject().value("totalWithVat").isString());
+
+        // Sequences: the next order takes the next numbers.
+        const auto serial = [](const QJsonObject& o, const char* key) {
+            return o.value(key).toString().section(QLatin1Char('-'), -1).toInt();
+        };
+        QCOMPARE(serial(next, "orderNumber"), serial(order, "orderNumber") + 1);
+        QCOMPARE(serial(next, "invoiceNumber"), serial(order, "invoiceNumber") + 1);
+        QCOMPARE(product(0).value("stock").toInt(), stock - 4);
+
+        // The stored order reads back the same.
+        const Answer fetched = send("GET", "/pos/orders/" + order.value("id").toString(), {}, m_token);
+        QCOMPARE(fetched.status, 200);
+        QCOMPARE(fetched.json().value("data").toObject(), order);
+    }
+
+    void priceCheck_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unchanged") << 0.0 << 201;
+        QTest::newRow("within 0.004") << 0.003 << 201;
+        QTest::newRow("over 0.004") << 0.005 << 422;
+        QTest::newRow("old price") << -1.25 << 422;
+    }
+
+    void priceCheck()
+    {
+        QFETCH(double, offset);
+        QFETCH(int, status);
+        const QJsonObject item = product(1);
+        const QJsonObject body =
+            QJsonDocument::fromJson(orderBody(item, 1, item.value("price").toDouble() + offset)).object();
+        // The checked line is the second one: the answer must name it.
+        QJsonArray items{body.value("items").toArray().first(), body.value("items").toArray().first()};
+        QJsonObject first = items[0].toObject();
+        first.insert("basePrice", item.value("price"));
+        items[0] = first;
+        QJsonObject request = body;
+        request.insert("items", items);
+
+        const Answer answer = send("POST", "/pos/orders", QJsonDocument(request).toJson(), m_token);
+        QCOMPARE(answer.status, status);
+        if (status == 422) {
+            QCOMPARE(firstErrorField(answer.json()), QStringLiteral("items.1.basePrice"));
+            QVERIFY(answer.json()
+                        .value("errors")
+                        .toObject()
+                        .value("items.1.basePrice")
+                        .toArray()
+                        .first()
+                        .toString()
+                        .contains(item.value("name").toString()));
+        }
+    }
+
+    void priceChangedWhileRunningIsRefusedUntilRebased()
+    {
+        const QJsonObject item = product(2);
+        const double oldPrice = item.value("price").toDouble();
+        QCOMPARE(m_server.runCommand({"set-price", "--db", m_server.databasePath(),
+                                      item.value("sku").toString(), QString::number(oldPrice + 0.5, 'f', 2)}),
+                 0);
+
+        const Answer refused = send("POST", "/pos/orders", orderBody(item, 1, oldPrice), m_token);
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(firstErrorField(refused.json()), QStringLiteral("items.0.basePrice"));
+
+        // The catalogue shows the new price at once; sent with it, the order passes.
+        const QJsonObject refreshed = product(2);
+        QCOMPARE(refreshed.value("price").toDouble(), oldPrice + 0.5);
+        QCOMPARE(send("POST", "/pos/orders", orderBody(refreshed, 1, oldPrice + 0.5), m_token).status, 201);
+
+        QCOMPARE(m_server.runCommand({"set-price", "--db", m_server.databasePath(), "0000000000000", "1"}),
+                 1);
+    }
+
+    void zatcaQrDecodesToTheOrder()
+    {
+        const QJsonObject item = product(0);
+        const Answer created =
+            send("POST", "/pos/orders", orderBody(item, 2, item.value("price").toDouble()), m_token);
+        QCOMPARE(created.status, 201);
+        const QJsonObject order = created.json().value("data").toObject();
+        const QJsonObject zatca = order.value("zatca").toObject();
+        QCOMPARE(zatca.value("qrCode").toString(), order.value("zatcaQrCode").toString());
+
+        const QByteArray tlv = QByteArray::fromBase64(order.value("zatcaQrCode").toString().toLatin1());
+        QMap<int, QByteArray> fields;
+        for (qsizetype at = 0; at + 2 <= tlv.size();) {
+            const int tag = static_cast<unsigned char>(tlv[at]);
+            const int length = static_cast<unsigned char>(tlv[at + 1]);
+            QVERIFY(at + 2 + length <= tlv.size());
+            fields.insert(tag, tlv.mid(at + 2, length));
+            at += 2 + length;
+        }
+        QCOMPARE(fields.keys(), (QList<int>{1, 2, 3, 4, 5}));
+        const QString seller = QStringLiteral("أسواق الريحان");
+        QCOMPARE(fields[1], seller.toUtf8()); // its length byte counts UTF-8 bytes, not letters
+        QCOMPARE(fields[1].size(), 25);
+        QVERIFY(seller.size() != 25);
+        QCOMPARE(fields[2], QByteArray("310123456700003"));
+        QCOMPARE(QDateTime::fromString(QString::fromUtf8(fields[3]), Qt::ISODate),
+                 QDateTime::fromString(order.value("date").toString(), Qt::ISODate));
+        QCOMPARE(fields[4], QByteArray::number(order.value("totalWithTax").toDouble(), 'f', 2));
+        QCOMPARE(fields[5], QByteArray::number(order.value("totalTaxAmount").toDouble(), 'f', 2));
+        QCOMPARE(zatca.value("totalWithVat").toString().toUtf8(), fields[4]);
+        QCOMPARE(zatca.value("vatAmount").toString().toUtf8(), fields[5]);
+        QCOMPARE(zatca.value("sellerName").toString(), seller);
+    }
+
+    void invoicePdf()
+    {
+        const Answer list = send("GET", "/pos/orders?page=1&limit=10", {}, m_token);
+        const QString id = list.json().value("data").toArray().first().toObject().value("id").toString();
+        const Answer pdf = send("GET", "/pos/orders/" + id + "/pdf?size=1", {}, m_token);
+        QCOMPARE(pdf.status, 200);
+        QCOMPARE(pdf.contentType, QByteArray("application/pdf"));
+        QVERIFY(pdf.body.startsWith("%PDF"));
+        QCOMPARE(send("GET", "/pos/orders/999999/pdf?size=1", {}, m_token).status, 404);
+    }
+
+    void tokenExpiresAfterItsLifetime()
+    {
+        BackofficeProcess shortLived;
+        QVERIFY(shortLived.start({"--products", "3", "--token-ttl", "1"}));
+        const QString token = login(shortLived.apiBase());
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(send("GET", "/pos/products", {}, token, shortLived.apiBase()).status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(send("GET", "/pos/products", {}, token, shortLived.apiBase()).status, 401,
+                                  5000);
+        QCOMPARE(
+            send("GET", "/pos/products", {}, token, shortLived.apiBase()).json().value("message").toString(),
+            QStringLiteral("Token expired"));
+        // A fresh login works again.
+        QCOMPARE(send("GET", "/pos/products", {}, login(shortLived.apiBase()), shortLived.apiBase()).status,
+                 200);
+    }
+
+    void dataSurvivesARestart()
+    {
+        const Answer before = send("GET", "/pos/orders?page=1&limit=10", {}, m_token);
+        m_server.stop();
+        QVERIFY(m_server.start({}));
+        const Answer after = send("GET", "/pos/orders?page=1&limit=10", {}, m_token);
+        QCOMPARE(after.status, 200);
+        QCOMPARE(after.json().value("pagination"), before.json().value("pagination"));
+        QCOMPARE(after.json().value("data").toArray().first(), before.json().value("data").toArray().first());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackofficeApi)
+#include "test_backoffice_api.moc"

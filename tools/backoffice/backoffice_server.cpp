@@ -1,0 +1,549 @@
+#include "backoffice_server.h"
+
+#include "backoffice_store.h"
+#include "demo_pictures.h"
+#include "invoice_pdf.h"
+
+#include <QDebug>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QUrlQuery>
+
+#include <cmath>
+
+namespace
+{
+
+using Status = QHttpServerResponse::StatusCode;
+
+const QString kApi = QStringLiteral("/api");
+constexpr int kMaxPageSize = 100;
+constexpr int kMaxOrderLines = 1000;
+
+QHttpServerResponse message(const QString& text, Status status)
+{
+    return QHttpServerResponse(QJsonObject{{"message", text}}, status);
+}
+
+QHttpServerResponse validationFailure(const FieldErrors& errors)
+{
+    QJsonObject fields;
+    for (auto it = errors.begin(); it != errors.end(); ++it)
+        fields.insert(it.key(), QJsonArray::fromStringList(it.value()));
+    return QHttpServerResponse(QJsonObject{{"errors", fields}}, Status::UnprocessableEntity);
+}
+
+QHttpServerResponse databaseFailure()
+{
+    return message(QStringLiteral("Internal server error"), Status::InternalServerError);
+}
+
+QByteArray methodName(const QHttpServerRequest& request)
+{
+    return QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method())))
+        .toUpper();
+}
+
+QByteArray headerValue(const QHttpServerRequest& request, const QByteArray& name)
+{
+    for (const auto& [key, value] : request.headers())
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+// Reads request members, collecting one message per member of the wrong type or
+// out of range under its path ("items.0.quantity").
+class MemberReader
+{
+public:
+    explicit MemberReader(FieldErrors& errors) : m_errors(errors) {}
+
+    std::optional<QString> text(const QJsonObject& object, const QString& key, const QString& path,
+                                bool required)
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull()) {
+            if (required)
+                fail(path, QStringLiteral("The %1 field is required.").arg(key));
+            return std::nullopt;
+        }
+        if (!value.isString()) {
+            fail(path, QStringLiteral("The %1 field must be a string.").arg(key));
+            return std::nullopt;
+        }
+        return value.toString();
+    }
+
+    std::optional<qint64> integer(const QJsonObject& object, const QString& key, const QString& path,
+                                  qint64 minimum)
+    {
+        const auto value = number(object, key, path, true, static_cast<double>(minimum), 9007199254740991.0);
+        if (!value)
+            return std::nullopt;
+        if (*value != std::trunc(*value)) {
+            fail(path, QStringLiteral("The %1 field must be a whole number.").arg(key));
+            return std::nullopt;
+        }
+        return static_cast<qint64>(*value);
+    }
+
+    std::optional<double> number(const QJsonObject& object, const QString& key, const QString& path,
+                                 bool required, double minimum, double maximum)
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull()) {
+            if (required)
+                fail(path, QStringLiteral("The %1 field is required.").arg(key));
+            return std::nullopt;
+        }
+        if (!value.isDouble()) {
+            fail(path, QStringLiteral("The %1 field must be a number.").arg(key));
+            return std::nullopt;
+        }
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number < minimum || number > maximum) {
+            fail(path, QStringLiteral("The %1 field must be between %2 and %3.")
+                           .arg(key, QString::number(minimum, 'g', 16), QString::number(maximum, 'g', 16)));
+            return std::nullopt;
+        }
+        return number;
+    }
+
+    // A non-empty array of objects, at most `maximum` long.
+    std::optional<QJsonArray> objects(const QJsonObject& object, const QString& key, qsizetype maximum)
+    {
+        const QJsonValue value = object.value(key);
+        if (!value.isArray() || value.toArray().isEmpty()) {
+            fail(key, QStringLiteral("The %1 field must be a non-empty list.").arg(key));
+            return std::nullopt;
+        }
+        const QJsonArray array = value.toArray();
+        if (array.size() > maximum) {
+            fail(key, QStringLiteral("The %1 field may hold at most %2 entries.").arg(key).arg(maximum));
+            return std::nullopt;
+        }
+        for (qsizetype i = 0; i < array.size(); ++i)
+            if (!array[i].isObject()) {
+                fail(QStringLiteral("%1.%2").arg(key).arg(i),
+                     QStringLiteral("Each entry must be an object."));
+                return std::nullopt;
+            }
+        return array;
+    }
+
+    void fail(const QString& path, const QString& text) { m_errors[path].append(text); }
+
+private:
+    FieldErrors& m_errors;
+};
+
+// The JSON object of the body, or the answer that refuses it.
+std::expected<QJsonObject, QHttpServerResponse> jsonObjectBody(const QHttpServerRequest& request)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(request.body(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::unexpected(message(
+            QStringLiteral("Malformed JSON: %1 at offset %2.").arg(error.errorString()).arg(error.offset),
+            Status::BadRequest));
+    if (!document.isObject())
+        return std::unexpected(
+            message(QStringLiteral("The request body must be a JSON object."), Status::BadRequest));
+    return document.object();
+}
+
+// An optional whole-number query parameter within [minimum, maximum].
+std::optional<int> queryNumber(const QUrlQuery& query, const QString& key, int fallback, int minimum,
+                               int maximum, FieldErrors& errors)
+{
+    if (!query.hasQueryItem(key))
+        return fallback;
+    bool ok = false;
+    const int value = query.queryItemValue(key, QUrl::FullyDecoded).toInt(&ok);
+    if (!ok || value < minimum || value > maximum) {
+        errors[key].append(QStringLiteral("The %1 parameter must be a whole number from %2 to %3.")
+                               .arg(key)
+                               .arg(minimum)
+                               .arg(maximum));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<qint64> positiveId(const QString& text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    if (!ok || id < 1 || QString::number(id) != text)
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+BackofficeServer::BackofficeServer(BackofficeStore& store, InvoicePdf& pdf, DemoPictures& pictures,
+                                   Options options, Clock clock, QObject* parent)
+    : QObject(parent), m_store(store), m_pdf(pdf), m_pictures(pictures), m_options(options),
+      m_clock(std::move(clock))
+{
+    addRoutes();
+}
+
+std::optional<quint16> BackofficeServer::listen(const QHostAddress& address, quint16 port)
+{
+    const quint16 bound = m_server.listen(address, port);
+    if (bound == 0)
+        return std::nullopt;
+    return bound;
+}
+
+QString BackofficeServer::mediaBase(const QHttpServerRequest& request) const
+{
+    // Pictures are addressed the way this client reached us.
+    const QByteArray host = headerValue(request, "host");
+    if (!host.isEmpty() && !host.contains('/') && !host.contains('@'))
+        return QStringLiteral("http://") + QString::fromLatin1(host);
+    const QList<quint16> ports = const_cast<QHttpServer&>(m_server).serverPorts();
+    return QStringLiteral("http://127.0.0.1:%1").arg(ports.isEmpty() ? 0 : ports.first());
+}
+
+QHttpServerResponse BackofficeServer::guarded(const QHttpServerRequest& request, bool needsSession,
+                                              const Action& action)
+{
+    if (request.body().size() > m_options.maxBodyBytes)
+        return message(
+            QStringLiteral("The request body is larger than %1 bytes.").arg(m_options.maxBodyBytes),
+            Status::PayloadTooLarge);
+    if (!needsSession)
+        return action(0);
+
+    const QByteArray authorization = headerValue(request, "authorization").trimmed();
+    const QByteArray scheme = authorization.left(6);
+    const QString token = QString::fromLatin1(authorization.mid(6).trimmed());
+    if (scheme.compare("Bearer", Qt::CaseInsensitive) != 0 || token.isEmpty())
+        return message(QStringLiteral("Unauthenticated."), Status::Unauthorized);
+    qint64 userId = 0;
+    switch (m_store.checkToken(token, m_clock(), &userId)) {
+    case TokenState::Valid:
+        return action(userId);
+    case TokenState::Expired:
+        return message(QStringLiteral("Token expired"), Status::Unauthorized);
+    case TokenState::Unknown:
+        break;
+    }
+    return message(QStringLiteral("Invalid token."), Status::Unauthorized);
+}
+
+void BackofficeServer::addRoutes()
+{
+    using Method = QHttpServerRequest::Method;
+    const auto open = [this](QHttpServerResponse (BackofficeServer::*handler)(const QHttpServerRequest&)) {
+        return [this, handler](const QHttpServerRequest& request) {
+            return guarded(request, false, [&](qint64) { return (this->*handler)(request); });
+        };
+    };
+    const auto session = [this](QHttpServerResponse (BackofficeServer::*handler)(const QHttpServerRequest&)) {
+        return [this, handler](const QHttpServerRequest& request) {
+            return guarded(request, true, [&](qint64) { return (this->*handler)(request); });
+        };
+    };
+
+    m_server.route(kApi + QStringLiteral("/pos-auth/login"), Method::Post, open(&BackofficeServer::login));
+    m_server.route(kApi + QStringLiteral("/pos-auth/logout"), Method::Post, open(&BackofficeServer::logout));
+    m_server.route(kApi + QStringLiteral("/pos/products"), Method::Get, session(&BackofficeServer::products));
+    m_server.route(kApi + QStringLiteral("/pos/categories"), Method::Get,
+                   [this](const QHttpServerRequest& request) {
+                       return guarded(request, true, [&](qint64) {
+                           const auto body = m_store.categories();
+                           return body ? QHttpServerResponse(*body) : databaseFailure();
+                       });
+                   });
+    m_server.route(kApi + QStringLiteral("/pos/payment-methods"), Method::Get,
+                   [this](const QHttpServerRequest& request) {
+                       return guarded(request, true, [&](qint64) {
+                           const auto body = m_store.paymentMethods();
+                           return body ? QHttpServerResponse(*body) : databaseFailure();
+                       });
+                   });
+    m_server.route(kApi + QStringLiteral("/pos/clients"), Method::Get, session(&BackofficeServer::clients));
+    m_server.route(kApi + QStringLiteral("/pos/clients"), Method::Post,
+                   session(&BackofficeServer::createClient));
+    m_server.route(kApi + QStringLiteral("/pos/clients/default"), Method::Post,
+                   [this](const QHttpServerRequest& request) {
+                       return guarded(request, true, [&](qint64) {
+                           const auto body = m_store.defaultClient();
+                           return body ? QHttpServerResponse(*body) : databaseFailure();
+                       });
+                   });
+    m_server.route(
+        kApi + QStringLiteral("/pos/orders"), Method::Post, [this](const QHttpServerRequest& request) {
+            return guarded(request, true, [&](qint64 userId) { return createOrder(request, userId); });
+        });
+    m_server.route(kApi + QStringLiteral("/pos/orders"), Method::Get, session(&BackofficeServer::orders));
+    m_server.route(kApi + QStringLiteral("/pos/orders/<arg>"), Method::Get,
+                   [this](const QString& id, const QHttpServerRequest& request) {
+                       return guarded(request, true, [&](qint64) { return order(id, request); });
+                   });
+    m_server.route(kApi + QStringLiteral("/pos/orders/<arg>/pdf"), Method::Get,
+                   [this](const QString& id, const QHttpServerRequest& request) {
+                       return guarded(request, true, [&](qint64) { return orderPdf(id, request); });
+                   });
+    // Pictures are fetched without the cashier's token (the receipt printer's logo
+    // download sends none).
+    m_server.route(QStringLiteral("/media/logo.png"), Method::Get, [this](const QHttpServerRequest& request) {
+        return guarded(request, false, [&](qint64) {
+            const auto shop = m_store.tenant(QString());
+            if (!shop)
+                return databaseFailure();
+            return QHttpServerResponse("image/png", m_pictures.logo(shop->value("name").toString()));
+        });
+    });
+    m_server.route(QStringLiteral("/media/products/<arg>"), Method::Get,
+                   [this](const QString& file, const QHttpServerRequest& request) {
+                       return guarded(request, false, [&](qint64) { return productPicture(file); });
+                   });
+
+    m_server.setMissingHandler([](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        qInfo().noquote() << "[Backoffice]" << methodName(request) << request.url().path() << 404;
+        responder.write(QJsonDocument(QJsonObject{{"message", QStringLiteral("Not found")}})
+                            .toJson(QJsonDocument::Compact),
+                        "application/json", QHttpServerResponder::StatusCode::NotFound);
+    });
+    m_server.afterRequest([](QHttpServerResponse&& response, const QHttpServerRequest& request) {
+        qInfo().noquote() << "[Backoffice]" << methodName(request) << request.url().path()
+                          << static_cast<int>(response.statusCode());
+        return std::move(response);
+    });
+}
+
+QHttpServerResponse BackofficeServer::login(const QHttpServerRequest& request)
+{
+    auto body = jsonObjectBody(request);
+    if (!body)
+        return std::move(body.error());
+    FieldErrors errors;
+    MemberReader reader(errors);
+    const auto email = reader.text(*body, QStringLiteral("email"), QStringLiteral("email"), true);
+    const auto password = reader.text(*body, QStringLiteral("password"), QStringLiteral("password"), true);
+    if (!errors.isEmpty())
+        return validationFailure(errors);
+
+    const auto userId = m_store.authenticate(*email, *password);
+    if (!userId)
+        return message(QStringLiteral("Invalid email or password."), Status::Unauthorized);
+    const QString base = mediaBase(request);
+    const auto token = m_store.issueToken(*userId, m_options.tokenLifetimeSeconds, m_clock());
+    const auto user = m_store.user(*userId);
+    const auto shop = m_store.tenant(base);
+    const auto vats = m_store.vats();
+    if (!token || !user || !shop || !vats)
+        return databaseFailure();
+    return QHttpServerResponse(
+        QJsonObject{{"token", *token},
+                    {"user", *user},
+                    {"tenant", *shop},
+                    {"permissions", QJsonArray{"pos.sell", "pos.orders", "pos.clients"}},
+                    {"vats", *vats}});
+}
+
+QHttpServerResponse BackofficeServer::logout(const QHttpServerRequest& request)
+{
+    // A token that is already unusable ends the session just the same, so the
+    // cashier's program can forget it.
+    const QByteArray authorization = headerValue(request, "authorization").trimmed();
+    if (authorization.left(6).compare("Bearer", Qt::CaseInsensitive) == 0) {
+        const QString token = QString::fromLatin1(authorization.mid(6).trimmed());
+        if (!token.isEmpty())
+            m_store.revokeToken(token);
+    }
+    return message(QStringLiteral("Logged out successfully"), Status::Ok);
+}
+
+QHttpServerResponse BackofficeServer::products(const QHttpServerRequest& request)
+{
+    const QUrlQuery query = request.query();
+    std::optional<qint64> categoryId;
+    if (query.hasQueryItem(QStringLiteral("categoryId"))) {
+        categoryId = positiveId(query.queryItemValue(QStringLiteral("categoryId"), QUrl::FullyDecoded));
+        if (!categoryId)
+            return validationFailure(
+                {{QStringLiteral("categoryId"),
+                  {QStringLiteral("The categoryId parameter must be a whole number.")}}});
+    }
+    const auto body =
+        m_store.productsBody(query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
+                             categoryId, mediaBase(request));
+    return body ? QHttpServerResponse("application/json", *body) : databaseFailure();
+}
+
+QHttpServerResponse BackofficeServer::clients(const QHttpServerRequest& request)
+{
+    const QUrlQuery query = request.query();
+    FieldErrors errors;
+    const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
+    const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
+    if (!errors.isEmpty())
+        return validationFailure(errors);
+    const QString stats = query.queryItemValue(QStringLiteral("withStats"));
+    const auto body =
+        m_store.clients(query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
+                        stats == QLatin1String("true") || stats == QLatin1String("1"), *page, *limit);
+    return body ? QHttpServerResponse(*body) : databaseFailure();
+}
+
+QHttpServerResponse BackofficeServer::createClient(const QHttpServerRequest& request)
+{
+    auto body = jsonObjectBody(request);
+    if (!body)
+        return std::move(body.error());
+    FieldErrors errors;
+    MemberReader reader(errors);
+    const auto name = reader.text(*body, QStringLiteral("name"), QStringLiteral("name"), true);
+    const auto phone = reader.text(*body, QStringLiteral("phone"), QStringLiteral("phone"), true);
+    const auto email = reader.text(*body, QStringLiteral("email"), QStringLiteral("email"), false);
+    if (name && name->trimmed().isEmpty())
+        reader.fail(QStringLiteral("name"), QStringLiteral("The name field is required."));
+    if (name && name->size() > 200)
+        reader.fail(QStringLiteral("name"), QStringLiteral("The name may be at most 200 characters long."));
+    if (phone && phone->size() > 40)
+        reader.fail(QStringLiteral("phone"), QStringLiteral("The phone may be at most 40 characters long."));
+    if (!errors.isEmpty())
+        return validationFailure(errors);
+    const auto client =
+        m_store.createClient(name->trimmed(), phone->trimmed(), email.value_or(QString()).trimmed());
+    return client ? QHttpServerResponse(*client, Status::Created) : databaseFailure();
+}
+
+QHttpServerResponse BackofficeServer::createOrder(const QHttpServerRequest& request, qint64 userId)
+{
+    auto body = jsonObjectBody(request);
+    if (!body)
+        return std::move(body.error());
+    FieldErrors errors;
+    MemberReader reader(errors);
+    OrderInput input;
+    input.clientId =
+        reader.integer(*body, QStringLiteral("erpClientId"), QStringLiteral("erpClientId"), 1).value_or(0);
+    input.taxPercentage =
+        reader.number(*body, QStringLiteral("tax"), QStringLiteral("tax"), true, 0.0, 100.0).value_or(0.0);
+    input.note =
+        reader.text(*body, QStringLiteral("note"), QStringLiteral("note"), false).value_or(QString());
+    input.terms =
+        reader.text(*body, QStringLiteral("termsAndConditions"), QStringLiteral("termsAndConditions"), false)
+            .value_or(QString());
+    constexpr double kMaxAmount = 1e9;
+    if (const auto items = reader.objects(*body, QStringLiteral("items"), kMaxOrderLines)) {
+        for (qsizetype i = 0; i < items->size(); ++i) {
+            const QJsonObject item = items->at(i).toObject();
+            const auto path = [i](const char* member) {
+                return QStringLiteral("items.%1.%2").arg(i).arg(member);
+            };
+            OrderLineInput line;
+            line.productId =
+                reader.integer(item, QStringLiteral("productId"), path("productId"), 1).value_or(0);
+            line.quantity = reader.integer(item, QStringLiteral("quantity"), path("quantity"), 1).value_or(0);
+            line.unitPrice =
+                reader.number(item, QStringLiteral("unitPrice"), path("unitPrice"), true, 0.0, kMaxAmount)
+                    .value_or(0);
+            line.basePrice =
+                reader.number(item, QStringLiteral("basePrice"), path("basePrice"), true, 0.0, kMaxAmount)
+                    .value_or(0);
+            line.discount =
+                reader.number(item, QStringLiteral("discount"), path("discount"), false, 0.0, kMaxAmount)
+                    .value_or(0);
+            reader.number(item, QStringLiteral("tax"), path("tax"), false, 0.0, 100.0);
+            input.items.append(line);
+        }
+    }
+    if (const auto payments = reader.objects(*body, QStringLiteral("payments"), 10)) {
+        for (qsizetype i = 0; i < payments->size(); ++i) {
+            const QJsonObject payment = payments->at(i).toObject();
+            const auto path = [i](const char* member) {
+                return QStringLiteral("payments.%1.%2").arg(i).arg(member);
+            };
+            OrderPaymentInput entry;
+            entry.paymentTypeId =
+                reader.integer(payment, QStringLiteral("paymentTypeId"), path("paymentTypeId"), 1)
+                    .value_or(0);
+            entry.amount =
+                reader.number(payment, QStringLiteral("amount"), path("amount"), true, 0.0, kMaxAmount)
+                    .value_or(0);
+            input.payments.append(entry);
+        }
+    }
+    if (!errors.isEmpty())
+        return validationFailure(errors);
+
+    const auto created = m_store.createOrder(input, userId, m_clock());
+    if (!created)
+        return created.error().databaseFailure ? databaseFailure()
+                                               : validationFailure(created.error().errors);
+    const auto stored = m_store.order(*created, mediaBase(request));
+    if (!stored || !*stored)
+        return databaseFailure();
+    return QHttpServerResponse(
+        QJsonObject{{"data", **stored}, {"message", QStringLiteral("Order created successfully")}},
+        Status::Created);
+}
+
+QHttpServerResponse BackofficeServer::orders(const QHttpServerRequest& request)
+{
+    const QUrlQuery query = request.query();
+    FieldErrors errors;
+    const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
+    const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
+    if (!errors.isEmpty())
+        return validationFailure(errors);
+    const auto body = m_store.orders(
+        query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
+        query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed(), *page, *limit);
+    return body ? QHttpServerResponse(*body) : databaseFailure();
+}
+
+QHttpServerResponse BackofficeServer::order(const QString& id, const QHttpServerRequest& request)
+{
+    const auto orderId = positiveId(id);
+    const auto stored = orderId ? m_store.order(*orderId, mediaBase(request))
+                                : std::optional<std::optional<QJsonObject>>(std::optional<QJsonObject>());
+    if (!stored)
+        return databaseFailure();
+    if (!*stored)
+        return message(QStringLiteral("Order not found"), Status::NotFound);
+    return QHttpServerResponse(QJsonObject{{"data", **stored}});
+}
+
+QHttpServerResponse BackofficeServer::orderPdf(const QString& id, const QHttpServerRequest& request)
+{
+    const auto orderId = positiveId(id);
+    const auto stored = orderId ? m_store.order(*orderId, mediaBase(request))
+                                : std::optional<std::optional<QJsonObject>>(std::optional<QJsonObject>());
+    if (!stored)
+        return databaseFailure();
+    if (!*stored)
+        return message(QStringLiteral("Order not found"), Status::NotFound);
+    const auto shop = m_store.tenant(mediaBase(request));
+    if (!shop)
+        return databaseFailure();
+    const QByteArray pdf = m_pdf.render(**stored, *shop);
+    if (pdf.isEmpty())
+        return message(QStringLiteral("The invoice could not be drawn."), Status::InternalServerError);
+    QHttpServerResponse response("application/pdf", pdf);
+    response.setHeader("Content-Disposition", "inline; filename=\"invoice_" +
+                                                  (*stored)->value("orderNumber").toString().toLatin1() +
+                                                  ".pdf\"");
+    return response;
+}
+
+QHttpServerResponse BackofficeServer::productPicture(const QString& file)
+{
+    const auto id = file.endsWith(QLatin1String(".png")) ? positiveId(file.chopped(4)) : std::nullopt;
+    const auto product = id ? m_store.productPicture(*id) : std::nullopt;
+    if (!product)
+        return message(QStringLiteral("Not found"), Status::NotFound);
+    return QHttpServerResponse("image/png", m_pictures.product(*id, product->name, product->categoryId));
+}
