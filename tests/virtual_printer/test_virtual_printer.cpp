@@ -21,20 +21,10 @@ QString executable()
            QStringLiteral("/tools/virtual-printer/tarvendo-virtual-printer");
 }
 
-const QByteArray kReceipt = QByteArray::fromHex("1b40" // initialise
-                                                "1b6101"
-                                                "1c2e"
-                                                "1b4501"
-                                                "1d2111") // centre, bold, 2x2
-                            + "Tarvendo" +
-                            QByteArray::fromHex("0a"
-                                                "1d2100"
-                                                "1b4500"
-                                                "1b6100") +
-                            "Total 12.50" +
-                            QByteArray::fromHex("0a"
-                                                "1b6402"
-                                                "1d5600");
+// Initialise; centre, bold, 2 x 2; a line; back to left, not bold, 1 x 1; a line; feed 2; full cut.
+const QByteArray kReceipt = QByteArray::fromHex("1b40 1b6101 1c2e 1b4501 1d2111") + "Tarvendo" +
+                            QByteArray::fromHex("0a 1d2100 1b4500 1b6100") + "Total 12.50" +
+                            QByteArray::fromHex("0a 1b6402 1d5600");
 const QByteArray kKickPin2 = QByteArray::fromHex("1b400a0a1b700019fa0a0a");
 const QByteArray kKickPin5 = QByteArray::fromHex("1b400a0a1b7001c8c80a0a");
 
