@@ -1,0 +1,188 @@
+#include "data/print/bitmap_text_renderer.h"
+
+#include "data/print/luminance.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const QString ellipsis = QStringLiteral("...");
+
+QImage whiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGBA8888);
+    if (!image.isNull())
+        image.fill(Qt::white);
+    return image;
+}
+
+QFont paragraphFont(bool bold, double fontSize)
+{
+    QFont font(QString::fromLatin1(BitmapTextRenderer::fontFamily));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+// One unwrapped line of `text`; returns its natural width.
+double layOut(QTextLayout& layout, const QString& text, double width)
+{
+    layout.setText(text);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+// Cuts `text` at a grapheme boundary so that it plus "..." fits in `width`.
+void elide(QTextLayout& layout, const QString& text, double width)
+{
+    QList<qsizetype> cuts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype pos = finder.toNextBoundary(); pos > 0 && pos < text.size(); pos = finder.toNextBoundary())
+        cuts.append(pos);
+    // Largest cut that fits; none fitting leaves the ellipsis alone.
+    qsizetype lo = 0, hi = cuts.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (layOut(layout, text.left(cuts[mid - 1]) + ellipsis, width) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    layOut(layout, (lo == 0 ? QString() : text.left(cuts[lo - 1])) + ellipsis, width);
+}
+
+// Gray copy of an opaque RGB32 picture, scan line by scan line.
+QImage toGray(const QImage& picture)
+{
+    QImage out(picture.size(), QImage::Format_RGBA8888);
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* dst = out.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x, dst += 4) {
+            const QRgb p = src[x];
+            const auto l = static_cast<uchar>(luminance(qRed(p), qGreen(p), qBlue(p)));
+            dst[0] = dst[1] = dst[2] = l;
+            dst[3] = static_cast<uchar>(qAlpha(p));
+        }
+    }
+    return out;
+}
+
+// Copies `src` into `dst` with its left edge at x, clipped to `dst`.
+void blit(QImage& dst, const QImage& src, int x)
+{
+    const int first = std::max(0, -x);
+    const int last = std::min(src.width(), dst.width() - x);
+    if (first >= last)
+        return;
+    const int rows = std::min(src.height(), dst.height());
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(dst.scanLine(y) + (x + first) * 4, src.constScanLine(y) + first * 4, (last - first) * 4);
+}
+
+// The one paragraph shared by every shape: laid out at layoutWidth, painted
+// into an image imageWidth wide.
+QImage renderParagraph(const QString& text, TextAlign align, bool bold, double fontSize, double layoutWidth,
+                       int imageWidth)
+{
+    QTextOption option(BitmapTextRenderer::toUiTextAlign(align));
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    QTextLayout layout;
+    layout.setFont(paragraphFont(bold, fontSize));
+    layout.setTextOption(option);
+    if (layOut(layout, text, layoutWidth) > layoutWidth)
+        elide(layout, text, layoutWidth);
+
+    const int height =
+        std::clamp(static_cast<int>(std::ceil(layout.lineAt(0).height())), 1, BitmapTextRenderer::maxHeight);
+    QImage picture(imageWidth, height, QImage::Format_RGB32);
+    if (picture.isNull())
+        return whiteImage(imageWidth, 1);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        layout.draw(&painter, QPointF(0, 0));
+    }
+    QImage gray = toGray(picture);
+    return gray.isNull() ? whiteImage(imageWidth, 1) : gray;
+}
+} // namespace
+
+Qt::Alignment BitmapTextRenderer::toUiTextAlign(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::center:
+        return Qt::AlignHCenter;
+    case TextAlign::right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case TextAlign::left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+QImage BitmapTextRenderer::renderText(const QString& text, TextAlign align, bool bold, double fontSize) const
+{
+    if (text.isEmpty())
+        return whiteImage(1, 1);
+    return renderParagraph(text, align, bold, fontSize, lineWidth, lineWidth);
+}
+
+QImage BitmapTextRenderer::renderToCanvas(const QString& text, TextAlign align, bool bold, double canvasWidth,
+                                          double fontSize) const
+{
+    const int width = std::max(1, static_cast<int>(canvasWidth));
+    if (text.isEmpty())
+        return whiteImage(width, 1);
+    return renderParagraph(text, align, bold, fontSize, canvasWidth, width);
+}
+
+QImage BitmapTextRenderer::renderRow3(const std::array<QString, 3>& texts) const
+{
+    constexpr int widths[] = {64, 192, 128};
+    constexpr int offsets[] = {0, 64, 256};
+    constexpr TextAlign aligns[] = {TextAlign::left, TextAlign::center, TextAlign::right};
+    std::array<QImage, 3> cells;
+    int height = 1;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i] = renderToCanvas(texts[i], aligns[i], true, widths[i], 20);
+        height = std::max(height, cells[i].height());
+    }
+    QImage out = whiteImage(lineWidth, height);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        blit(out, cells[i], offsets[i]);
+    return out;
+}
+
+QImage BitmapTextRenderer::renderLabeledLine(const QString& label, const QString& value, bool bold,
+                                             bool large) const
+{
+    const double fontSize = large ? 44 : 22;
+    const QImage labelImage = renderToCanvas(label, TextAlign::right, bold, lineWidth / 2, fontSize);
+    const QImage valueImage = renderToCanvas(value, TextAlign::left, bold, lineWidth / 2, fontSize);
+    return compositeSideBySide(valueImage, labelImage, lineWidth);
+}
+
+QImage BitmapTextRenderer::compositeSideBySide(const QImage& left, const QImage& right, int width)
+{
+    QImage out = whiteImage(width, std::max({1, left.height(), right.height()}));
+    blit(out, left.convertToFormat(QImage::Format_RGBA8888), 0);
+    blit(out, right.convertToFormat(QImage::Format_RGBA8888), width - right.width());
+    return out;
+}

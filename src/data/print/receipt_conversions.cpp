@@ -1,0 +1,40 @@
+#include "data/print/receipt_conversions.h"
+
+#include <QStringList>
+
+ReceiptData toMainInvoiceData(const OrderReceiptData& order)
+{
+    QStringList methods;
+    for (const OrderPaymentDetail& payment : order.payments)
+        methods.append(payment.name);
+    QList<ReceiptLineItem> items;
+    items.reserve(order.items.size());
+    for (const OrderItemDetail& item : order.items)
+        items.append({item.name, item.quantity, item.finalAmount});
+
+    return ReceiptData{
+        .orderNumber = order.orderId,
+        .invoiceNumber = order.invoiceNumber,
+        .date = order.date,
+        .clientName = order.clientName,
+        .clientPhone = order.clientPhone,
+        .items = items,
+        .subtotal = order.totalAmount,
+        .vatAmount = order.totalTaxAmount,
+        .vatPercentage = order.totalAmount > 0 ? order.totalTaxAmount / order.totalAmount * 100 : 0.0,
+        .total = order.totalWithTax,
+        .paidAmount = order.paidAmount,
+        .paymentMethod = methods.join(QStringLiteral(", ")),
+        .qrCode = order.zatcaQrCode,
+        .zatcaInfo = order.zatca,
+    };
+}
+
+ProductListReceiptData toProductListData(const OrderReceiptData& order)
+{
+    QList<ProductListItemData> items;
+    items.reserve(order.items.size());
+    for (const OrderItemDetail& item : order.items)
+        items.append({item.name, item.quantity});
+    return ProductListReceiptData{order.invoiceNumber, order.date, order.clientName, items};
+}
