@@ -3,6 +3,7 @@
 #include "app/app_config.h"
 #include "app/di.h"
 #include "app/my_bloc_observer.h"
+#include "presentation/resources/font_manager.h"
 #include "translation/translation_loader.h"
 
 #include <QDebug>
@@ -18,6 +19,7 @@ QCoro::Task<bool> runStartupSequence(QStringList arguments, std::chrono::millise
     }
     setAppConfig(std::move(*config));
 
+    registerBundledFonts();
     TranslationLoader::init();
     co_await getAppModules();
     StateHolderBase::setObserver(std::make_shared<MyBlocObserver>());
