@@ -76,3 +76,90 @@ start_virtual_printer() {
   echo "the virtual printer found no free port in 9100-9120" >&2
   return 1
 }
+
+# A private CUPS scheduler on a loopback port (never the machine's own service):
+# its configuration, spool and logs live under the run folder. libcups finds it
+# through CUPS_SERVER; TARVENDO_CUPS_DIR holds its files (logs for diagnosis).
+# Given the virtual printer program, it also installs the raw queue
+# TARVENDO_CUPS_QUEUE ("Tarvendo_USB") whose device is a virtual printer that
+# keeps its jobs in TARVENDO_CUPS_PRINTER_DIR.
+start_cups() {
+  local vprinter="${1:-}"
+  local dir="$TARVENDO_RUN_DIR/cups" port
+  port=$(_tarvendo_free_port)
+  mkdir -p "$dir"/{conf/ppd,conf/ssl,spool/tmp,cache,state/certs,log}
+  # Filters and backends run as the lp user and must reach the spool below.
+  chmod o+x "$TARVENDO_RUN_DIR"
+  chmod 0755 "$dir" "$dir"/conf
+  chmod 0710 "$dir/spool" && chgrp lp "$dir/spool" 2>/dev/null || true
+  chmod 1770 "$dir/spool/tmp" && chgrp lp "$dir/spool/tmp" 2>/dev/null || true
+  cat >"$dir/cups-files.conf" <<CONF
+ServerRoot $dir/conf
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+FileDevice No
+Sandboxing Relaxed
+SystemGroup root
+ConfigFilePerm 0644
+LogFilePerm 0644
+CONF
+  # Open to every client on loopback, administration included: it only serves
+  # the tests' own queues.
+  cat >"$dir/conf/cupsd.conf" <<CONF
+LogLevel warn
+MaxLogSize 0
+Listen 127.0.0.1:$port
+Browsing No
+WebInterface No
+DefaultAuthType None
+JobRetryLimit 0
+ErrorPolicy abort-job
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+  cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+  _tarvendo_pids+=("$!")
+  export CUPS_SERVER="127.0.0.1:$port" TARVENDO_CUPS_DIR="$dir"
+  local i
+  for i in $(seq 1 100); do
+    lpstat -r 2>/dev/null | grep -q 'is running' && break
+    sleep 0.1
+  done
+  lpstat -r 2>/dev/null | grep -q 'is running' || { echo "cupsd did not start on port $port; see $dir/log" >&2; return 1; }
+  [ -n "$vprinter" ] || return 0
+
+  local printer_port jobs="$TARVENDO_RUN_DIR/cups-printer"
+  printer_port=$(_tarvendo_free_port)
+  "$vprinter" --listen "127.0.0.1:$printer_port" --out "$jobs" >"$dir/log/virtual-printer.out" 2>&1 &
+  _tarvendo_pids+=("$!")
+  lpadmin -p Tarvendo_USB -E -v "socket://127.0.0.1:$printer_port"
+  export TARVENDO_CUPS_QUEUE=Tarvendo_USB TARVENDO_CUPS_PRINTER_DIR="$jobs"
+}
+
+# A TCP port nobody listens on right now.
+_tarvendo_free_port() {
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 20000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+  done
+}
