@@ -22,6 +22,7 @@ public:
     void stop();
 
     QUrl apiBase() const { return m_apiBase; }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString databasePath() const { return m_dir.filePath(QStringLiteral("backoffice.sqlite")); }
     // Runs another command of the executable (set-price ...) to its end; its exit code.
     int runCommand(const QStringList& arguments) const;

@@ -199,7 +199,16 @@ std::optional<quint16> BackofficeServer::listen(const QHostAddress& address, qui
     const quint16 bound = m_server.listen(address, port);
     if (bound == 0)
         return std::nullopt;
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                             : address.toString();
+    m_listenBase = QStringLiteral("http://%1:%2").arg(host).arg(bound);
     return bound;
+}
+
+void BackofficeServer::warmCatalogue()
+{
+    m_store.productsBody(QString(), std::nullopt, m_listenBase);
 }
 
 QString BackofficeServer::mediaBase(const QHttpServerRequest& request) const
@@ -208,8 +217,7 @@ QString BackofficeServer::mediaBase(const QHttpServerRequest& request) const
     const QByteArray host = headerValue(request, "host");
     if (!host.isEmpty() && !host.contains('/') && !host.contains('@'))
         return QStringLiteral("http://") + QString::fromLatin1(host);
-    const QList<quint16> ports = const_cast<QHttpServer&>(m_server).serverPorts();
-    return QStringLiteral("http://127.0.0.1:%1").arg(ports.isEmpty() ? 0 : ports.first());
+    return m_listenBase;
 }
 
 QHttpServerResponse BackofficeServer::guarded(const QHttpServerRequest& request, bool needsSession,

@@ -30,6 +30,11 @@ public:
 
     // The port listened on, or nothing when the address cannot be bound.
     std::optional<quint16> listen(const QHostAddress& address, quint16 port);
+    // Writes the catalogue answer ahead of the first request (large catalogues
+    // take a moment to write).
+    void warmCatalogue();
+    // "http://HOST:PORT" of the address listened on.
+    QString listenBase() const { return m_listenBase; }
 
 private:
     using Action = std::function<QHttpServerResponse(qint64 userId)>;
@@ -56,4 +61,5 @@ private:
     Options m_options;
     Clock m_clock;
     QHttpServer m_server;
+    QString m_listenBase;
 };

@@ -1,5 +1,6 @@
 #include "backoffice_store.h"
 
+#include "catalogue_writer.h"
 #include "credentials.h"
 #include "zatca_qr.h"
 
@@ -11,6 +12,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -74,8 +76,9 @@ QString isoUtc(const QDateTime& at)
     return at.toUTC().toString(Qt::ISODate);
 }
 
-// LIKE pattern matching the text anywhere; its own wildcards are escaped with '\'.
-QString containsPattern(const QString& text)
+} // namespace
+
+QString BackofficeStore::containsPattern(const QString& text)
 {
     QString escaped = text;
     escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
@@ -84,14 +87,12 @@ QString containsPattern(const QString& text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+namespace
+{
+
 QJsonValue textOrNull(const QVariant& value)
 {
     return value.isNull() ? QJsonValue() : QJsonValue(value.toString());
-}
-
-QJsonValue idOrNull(const QVariant& value)
-{
-    return value.isNull() ? QJsonValue() : QJsonValue(value.toLongLong());
 }
 
 QJsonObject pagination(int page, int limit, qint64 total)
@@ -127,7 +128,8 @@ private:
 } // namespace
 
 BackofficeStore::BackofficeStore(QString path)
-    : m_path(std::move(path)), m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_path(std::move(path)), m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_catalogue(std::make_unique<CatalogueWriter>(*this))
 {
 }
 
@@ -320,86 +322,11 @@ std::optional<QJsonArray> BackofficeStore::vats()
     return list;
 }
 
-qint64 BackofficeStore::dataVersion()
-{
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
-        return -2;
-    return query.value(0).toLongLong();
-}
-
-void BackofficeStore::invalidateProducts()
-{
-    m_productsCache.clear();
-    m_productsCacheVersion = -1;
-}
-
 std::optional<QByteArray> BackofficeStore::productsBody(const QString& search,
                                                         std::optional<qint64> categoryId,
                                                         const QString& mediaBase)
 {
-    const bool whole = search.isEmpty() && !categoryId;
-    const qint64 version = dataVersion();
-    if (whole && !m_productsCache.isEmpty() && version == m_productsCacheVersion &&
-        mediaBase == m_productsCacheBase)
-        return m_productsCache;
-
-    QString sql = QStringLiteral(
-        "SELECT p.id, p.name, p.sku, p.price, p.stock, p.category_id, c.name, p.sub_category_id, s.name, "
-        "b.name, p.brand_id, v.id, v.title, v.percentage, p.uom "
-        "FROM products p JOIN categories c ON c.id = p.category_id "
-        "LEFT JOIN sub_categories s ON s.id = p.sub_category_id LEFT JOIN brands b ON b.id = p.brand_id "
-        "LEFT JOIN vats v ON v.id = p.vat_id WHERE 1 = 1");
-    if (!search.isEmpty())
-        sql += QStringLiteral(" AND (p.name LIKE ? ESCAPE '\\' OR p.sku LIKE ? ESCAPE '\\')");
-    if (categoryId)
-        sql += QStringLiteral(" AND p.category_id = ?");
-    sql += QStringLiteral(" ORDER BY p.id");
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    if (!search.isEmpty()) {
-        query.addBindValue(containsPattern(search));
-        query.addBindValue(containsPattern(search));
-    }
-    if (categoryId)
-        query.addBindValue(*categoryId);
-    if (!exec(query))
-        return std::nullopt;
-
-    const QString imageBase = mediaBase + QStringLiteral("/media/products/");
-    QJsonArray data;
-    while (query.next()) {
-        const qint64 id = query.value(0).toLongLong();
-        QJsonObject product{{"id", id},
-                            {"name", query.value(1).toString()},
-                            {"sku", query.value(2).toString()},
-                            {"price", query.value(3).toDouble()},
-                            {"stock", query.value(4).toLongLong()},
-                            {"categoryId", query.value(5).toLongLong()},
-                            {"categoryName", query.value(6).toString()},
-                            {"subCategoryId", idOrNull(query.value(7))},
-                            {"subCategoryName", textOrNull(query.value(8))},
-                            {"brandName", textOrNull(query.value(9))},
-                            {"brandId", idOrNull(query.value(10))},
-                            {"discount", QJsonValue()},
-                            {"uom", QJsonObject{{"id", 1}, {"name", query.value(14).toString()}}},
-                            {"image", QString(imageBase + QString::number(id) + QStringLiteral(".png"))}};
-        if (!query.value(11).isNull())
-            product.insert(QStringLiteral("vat"), QJsonObject{{"id", query.value(11).toLongLong()},
-                                                              {"title", query.value(12).toString()},
-                                                              {"percentage", query.value(13).toDouble()}});
-        data.append(product);
-    }
-    const qint64 total = data.size();
-    QByteArray body = QJsonDocument(QJsonObject{{"data", std::move(data)}, {"total", total}})
-                          .toJson(QJsonDocument::Compact);
-    if (whole) {
-        m_productsCache = body;
-        m_productsCacheVersion = version;
-        m_productsCacheBase = mediaBase;
-    }
-    return body;
+    return m_catalogue->body(search, categoryId, mediaBase);
 }
 
 std::optional<QJsonObject> BackofficeStore::categories()
@@ -780,7 +707,10 @@ std::expected<qint64, OrderRefusal> BackofficeStore::createOrder(const OrderInpu
     }
     if (!tx.commit())
         return dbFailure;
-    invalidateProducts();
+    QList<qint64> changed;
+    for (const LineRow& line : lines)
+        changed.append(line.input.productId);
+    m_catalogue->productsChanged(changed);
     return orderId;
 }
 
@@ -951,6 +881,6 @@ std::expected<bool, QString> BackofficeStore::setPrice(const QString& sku, doubl
     query.addBindValue(sku);
     if (!query.exec())
         return std::unexpected(query.lastError().text());
-    invalidateProducts();
+    m_catalogue->invalidate();
     return query.numRowsAffected() > 0;
 }

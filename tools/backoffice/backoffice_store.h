@@ -10,8 +10,10 @@
 #include <QStringList>
 
 #include <expected>
+#include <memory>
 #include <optional>
 
+class CatalogueWriter;
 class QSqlQuery;
 
 // Validation messages by request member ("items.0.basePrice"), the shape of a 422 answer.
@@ -78,8 +80,7 @@ public:
     std::optional<QJsonObject> tenant(const QString& mediaBase);
     std::optional<QJsonArray> vats();
 
-    // The whole "/pos/products" body; the unfiltered catalogue is kept serialised
-    // until the products change (here or through another connection).
+    // The whole "/pos/products" body.
     std::optional<QByteArray> productsBody(const QString& search, std::optional<qint64> categoryId,
                                            const QString& mediaBase);
     std::optional<QJsonObject> categories();
@@ -100,17 +101,15 @@ public:
     std::expected<bool, QString> setPrice(const QString& sku, double price);
 
     bool exec(QSqlQuery& query) const;
+    // LIKE pattern matching the text anywhere; its own wildcards are escaped with '\'.
+    static QString containsPattern(const QString& text);
 
 private:
     bool migrate();
     std::optional<qint64> nextSequence(const QString& name);
     std::optional<QJsonObject> clientById(qint64 id);
-    void invalidateProducts();
-    qint64 dataVersion();
 
     QString m_path;
     QString m_connection;
-    QByteArray m_productsCache;
-    qint64 m_productsCacheVersion = -1;
-    QString m_productsCacheBase;
+    std::unique_ptr<CatalogueWriter> m_catalogue;
 };

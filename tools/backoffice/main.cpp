@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
@@ -196,9 +197,7 @@ int main(int argc, char* argv[])
 
     if (store.authenticate(DemoSeeder::kDemoEmail, DemoSeeder::kDemoPassword))
         out() << "Demo cashier: " << DemoSeeder::kDemoEmail << " / " << DemoSeeder::kDemoPassword << Qt::endl;
-    const QString shownHost = address.protocol() == QAbstractSocket::IPv6Protocol
-                                  ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
-                                  : address.toString();
-    out() << "Listening on http://" << shownHost << ':' << *port << "/api" << Qt::endl;
+    out() << "Listening on " << server.listenBase() << "/api" << Qt::endl;
+    QTimer::singleShot(0, &server, &BackofficeServer::warmCatalogue);
     return QGuiApplication::exec();
 }
