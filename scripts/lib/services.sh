@@ -163,3 +163,35 @@ _tarvendo_free_port() {
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
   done
 }
+
+# The demo back office on the first free loopback port from 8080 on, with its
+# database at $1 (created and seeded with the demo shop on first run). Its lines
+# are echoed to the terminal. Exports TARVENDO_BACKOFFICE_URL (the API base).
+# Needs build/dev/tools/backoffice built.
+start_backoffice() {
+  local db="$1" port pid log i
+  log="$TARVENDO_RUN_DIR/backoffice.log"
+  mkdir -p "$(dirname "$db")"
+  for port in $(seq 8080 8099); do
+    : >"$log"
+    ./build/dev/tools/backoffice/tarvendo-backoffice --db "$db" --seed --listen "127.0.0.1:$port" \
+      </dev/null >"$log" 2>&1 &
+    pid=$!
+    for i in $(seq 1 300); do
+      grep -q '^Listening on' "$log" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if grep -q '^Listening on' "$log"; then
+      _tarvendo_pids+=("$pid")
+      tail -n +1 --pid="$pid" -f "$log" | sed -u 's/^/[back office] /' &
+      export TARVENDO_BACKOFFICE_URL="http://127.0.0.1:$port/api"
+      return 0
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "the back office found no free port in 8080-8099" >&2
+  cat "$log" >&2
+  return 1
+}
