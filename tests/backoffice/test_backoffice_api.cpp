@@ -8,6 +8,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace
@@ -404,6 +406,36 @@ private Q_SLOTS:
         // A fresh login works again.
         QCOMPARE(send("GET", "/pos/products", {}, login(shortLived.apiBase()), shortLived.apiBase()).status,
                  200);
+    }
+
+    void catalogueWritesAnyNameAsValidJson()
+    {
+        // A product added behind the server's back (another connection) with
+        // characters that JSON must escape.
+        const QString name = QStringLiteral("Say \"hi\" \\ back\tslash \u0001 تمر");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+            db.setDatabaseName(m_server.databasePath());
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            QVERIFY(db.open());
+            QSqlQuery insert(db);
+            insert.prepare(QStringLiteral("INSERT INTO products (name, sku, price, stock, category_id, uom) "
+                                          "VALUES (?, 'ESCAPE-1', 1.5, 3, 1, 'حبة')"));
+            insert.addBindValue(name);
+            QVERIFY(insert.exec());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+
+        const Answer answer = send("GET", "/pos/products", {}, m_token);
+        QVERIFY(answer.isJsonObject());
+        const QJsonArray products = answer.json().value("data").toArray();
+        const auto added = std::find_if(products.begin(), products.end(), [](const QJsonValue& p) {
+            return p.toObject().value("sku").toString() == QLatin1String("ESCAPE-1");
+        });
+        QVERIFY(added != products.end());
+        QCOMPARE(added->toObject().value("name").toString(), name);
+        QVERIFY(added->toObject().value("subCategoryId").isNull());
+        QCOMPARE(answer.json().value("total").toInt(), products.size());
     }
 
     void dataSurvivesARestart()
