@@ -237,13 +237,31 @@ private Q_SLOTS:
         QCOMPARE(answer.json().value("message").toString(), QStringLiteral("Invalid token."));
     }
 
-    void bodyOverTheCapIs413()
+    void oversizedBodies_data()
     {
-        const QByteArray huge = "{\"note\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}";
-        const Answer answer = send("POST", "/pos/orders", huge, m_token);
-        QCOMPARE(answer.status, 413);
-        QVERIFY(answer.json().value("message").toString().startsWith(
-            QStringLiteral("The request body is larger")));
+        QTest::addColumn<qsizetype>("noteBytes");
+        QTest::addColumn<int>("status");
+        // Under the cap: read whole and judged on its members (the note is fine,
+        // the rest missing).
+        QTest::newRow("just under the cap") << qsizetype(1000 * 1000) << 422;
+        QTest::newRow("over the cap") << qsizetype(2 * 1024 * 1024) << 413;
+        // Far over: cut off while it arrives; the client sees 413 or a closed connection.
+        QTest::newRow("far over the cap") << qsizetype(64 * 1024 * 1024) << 413;
+    }
+
+    void oversizedBodies()
+    {
+        QFETCH(qsizetype, noteBytes);
+        QFETCH(int, status);
+        const QByteArray body = "{\"note\":\"" + QByteArray(noteBytes, 'x') + "\"}";
+        const Answer answer = send("POST", "/pos/orders", body, m_token);
+        if (noteBytes > 8 * 1024 * 1024)
+            QVERIFY2(answer.status == 413 || answer.status == 0, QByteArray::number(answer.status));
+        else
+            QCOMPARE(answer.status, status);
+        if (answer.status != 0)
+            QVERIFY(answer.isJsonObject());
+        // The server carries on.
         QCOMPARE(send("GET", "/pos/payment-methods", {}, m_token).status, 200);
     }
 

@@ -1,6 +1,7 @@
 #include "backoffice_server.h"
 
 #include "backoffice_store.h"
+#include "body_limited_tcp_server.h"
 #include "demo_pictures.h"
 #include "invoice_pdf.h"
 
@@ -196,9 +197,15 @@ BackofficeServer::BackofficeServer(BackofficeStore& store, InvoicePdf& pdf, Demo
 
 std::optional<quint16> BackofficeServer::listen(const QHostAddress& address, quint16 port)
 {
-    const quint16 bound = m_server.listen(address, port);
-    if (bound == 0)
+    // Requests up to the body cap get a proper 413 from the handlers; far larger
+    // ones are cut off while they arrive.
+    auto* listener = new BodyLimitedTcpServer(4 * m_options.maxBodyBytes + 64 * 1024, &m_server);
+    if (!listener->listen(address, port)) {
+        delete listener;
         return std::nullopt;
+    }
+    m_server.bind(listener);
+    const quint16 bound = listener->serverPort();
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
                              ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
                              : address.toString();
