@@ -398,6 +398,94 @@ private Q_SLOTS:
         QCOMPARE(zatca.value("sellerName").toString(), seller);
     }
 
+    void orderListPagesNewestFirstAndSearches()
+    {
+        const QJsonObject first = send("GET", "/pos/orders?page=1&limit=10", {}, m_token).json();
+        const QJsonObject pagination = first.value("pagination").toObject();
+        const int total = pagination.value("total").toInt();
+        const int pages = pagination.value("totalPages").toInt();
+        QVERIFY(total > 30); // the seeded history spans several pages
+        QCOMPARE(pages, (total + 9) / 10);
+        const QJsonArray pageOne = first.value("data").toArray();
+        const QJsonArray last =
+            send("GET", QStringLiteral("/pos/orders?page=%1&limit=10").arg(pages), {}, m_token)
+                .json()
+                .value("data")
+                .toArray();
+        QCOMPARE(last.size(), total - 10 * (pages - 1));
+        QCOMPARE(send("GET", QStringLiteral("/pos/orders?page=%1&limit=10").arg(pages + 1), {}, m_token)
+                     .json()
+                     .value("data")
+                     .toArray()
+                     .size(),
+                 0);
+        // Newest first, across the page boundary too.
+        const QJsonArray pageTwo =
+            send("GET", "/pos/orders?page=2&limit=10", {}, m_token).json().value("data").toArray();
+        QDateTime previous =
+            QDateTime::fromString(pageOne.first().toObject().value("date").toString(), Qt::ISODate);
+        for (const QJsonValue& row : pageOne + pageTwo) {
+            const QDateTime date =
+                QDateTime::fromString(row.toObject().value("date").toString(), Qt::ISODate);
+            QVERIFY(date <= previous);
+            previous = date;
+        }
+
+        const QJsonObject sample = pageTwo.first().toObject();
+        const QJsonArray byNumber =
+            send("GET", "/pos/orders?page=1&limit=10&search=" + sample.value("orderNumber").toString(), {},
+                 m_token)
+                .json()
+                .value("data")
+                .toArray();
+        QCOMPARE(byNumber.size(), 1);
+        QCOMPARE(byNumber.first().toObject().value("id"), sample.value("id"));
+        const QString phone = QStringLiteral("0551234507");
+        const QJsonArray byPhone = send("GET", "/pos/orders?page=1&limit=100&search=" + phone, {}, m_token)
+                                       .json()
+                                       .value("data")
+                                       .toArray();
+        for (const QJsonValue& row : byPhone)
+            QCOMPARE(row.toObject().value("client").toObject().value("phone").toString(), phone);
+        // A wildcard in the search text is a plain character.
+        QCOMPARE(send("GET", "/pos/orders?search=%25", {}, m_token).json().value("data").toArray().size(), 0);
+    }
+
+    void clientListWithAndWithoutStatistics()
+    {
+        const QJsonObject plain = send("GET", "/pos/clients?page=1&limit=10", {}, m_token).json();
+        QCOMPARE(plain.value("data").toArray().size(), 10);
+        QVERIFY(!plain.value("data").toArray().first().toObject().contains("orderCount"));
+        QVERIFY(plain.value("pagination").toObject().value("total").toInt() >= 20);
+
+        const QJsonArray found =
+            send("GET", "/pos/clients?withStats=true&page=1&limit=10&search=0551234507", {}, m_token)
+                .json()
+                .value("data")
+                .toArray();
+        QCOMPARE(found.size(), 1);
+        const QJsonObject client = found.first().toObject();
+        const int orders = send("GET", "/pos/orders?page=1&limit=100&search=0551234507", {}, m_token)
+                               .json()
+                               .value("pagination")
+                               .toObject()
+                               .value("total")
+                               .toInt();
+        QCOMPARE(client.value("orderCount").toInt(), orders);
+        QCOMPARE(client.value("totalPurchases").toDouble() > 0, orders > 0);
+
+        // The walk-in client is the same record every time.
+        const QJsonObject walkIn = send("POST", "/pos/clients/default", {}, m_token).json();
+        QVERIFY(walkIn.value("isDefault").toBool());
+        QCOMPARE(send("POST", "/pos/clients/default", {}, m_token).json().value("id"), walkIn.value("id"));
+
+        const Answer created =
+            send("POST", "/pos/clients", R"({"name":"  ليلى  ","phone":"0509998877","email":null})", m_token);
+        QCOMPARE(created.status, 201);
+        QCOMPARE(created.json().value("name").toString(), QStringLiteral("ليلى"));
+        QVERIFY(created.json().value("id").toInt() > 0);
+    }
+
     void invoicePdf()
     {
         const Answer list = send("GET", "/pos/orders?page=1&limit=10", {}, m_token);
