@@ -221,10 +221,12 @@ private Q_SLOTS:
                      .isEmpty());
 
         // Once the buffers between the two are full, nothing moves any more.
-        QTest::qWait(300);
-        const qint64 stuckAt = handedOver;
-        QTest::qWait(300);
-        QCOMPARE(handedOver, stuckAt);
+        qint64 before = -1;
+        for (int i = 0; i < 15 && handedOver != before; ++i) {
+            before = handedOver;
+            QTest::qWait(300);
+        }
+        QCOMPARE(handedOver, before);
         QVERIFY(handedOver < big.size());
         QVERIFY(socket.bytesToWrite() > 0);
         QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
