@@ -1,4 +1,6 @@
+#include "data/print/capability_profile.h"
 #include "data/print/decoder/escpos_decoder.h"
+#include "data/print/receipt_builder.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -510,6 +512,52 @@ private Q_SLOTS:
         QCOMPARE(json["unknownCommandCount"].toInt(), 1);
         QCOMPARE(json["truncated"]["offset"].toInt(), stream.size() - 1);
         QCOMPARE(json["pages"].toArray().size(), 1);
+    }
+
+    // The receipts our builder makes print whole: nothing unknown, one page each, the QR readable.
+    void receiptsOfOurBuilderPrint()
+    {
+        const auto profile = loadCapabilityProfile();
+        QVERIFY2(profile, qPrintable(profile.error()));
+        const ReceiptBuilder builder(*profile, [] { return QDateTime(QDate(2025, 3, 7), QTime(0, 5, 9)); });
+        Tenant shop;
+        shop.name = QStringLiteral("Tarvendo Shop");
+        shop.taxNumber = QStringLiteral("300000000000003");
+        const QString qrText = QStringLiteral("AQ1UYXJ2ZW5kbyBTaG9wAg8zMDAwMDAwMDAwMDAwMDM=");
+        ReceiptData order;
+        order.orderNumber = QStringLiteral("ORD-1001");
+        order.date = QDateTime(QDate(2025, 3, 6), QTime(13, 1, 2));
+        order.items = {{QStringLiteral("Coffee"), 2, 25.0}, {QString::fromUtf8("قهوة"), 1, 12.5}};
+        order.zatcaInfo = ZatcaInfo{qrText};
+        const ProductListReceiptData list{QStringLiteral("ORD-1001"),
+                                          order.date,
+                                          {},
+                                          {{QStringLiteral("Coffee"), 2}, {QString::fromUtf8("قهوة"), 1}}};
+
+        const auto invoiceBytes = builder.buildReceipt(std::nullopt, order, shop);
+        const auto listBytes = builder.buildProductListReceipt(list);
+        QVERIFY(invoiceBytes && listBytes);
+        const EscPosDecodeResult invoice = EscPosDecoder().decode(*invoiceBytes);
+        const EscPosDecodeResult productList = EscPosDecoder().decode(*listBytes);
+
+        for (const EscPosDecodeResult* result : {&invoice, &productList}) {
+            QCOMPARE(result->summary.unknownCommandCount, 0);
+            QVERIFY(!result->summary.truncated);
+            QCOMPARE(result->summary.cuts.size(), 1);
+            QCOMPARE(result->pages.size(), 1);
+            QVERIFY(!result->summary.images.isEmpty()); // the Arabic lines
+        }
+        const QStringList invoiceLines = invoice.summary.textLines();
+        QVERIFY(invoiceLines.contains("Simplified Tax Invoice"));
+        QVERIFY(invoiceLines.contains("Printed At: 2025/03/07 12:05:09 AM"));
+        QVERIFY(invoiceLines.contains("Products Count 2"));
+        const DecodedTextLine& name = invoice.summary.lines.first();
+        QCOMPARE(name.segments, (Segments{{(576 - 13 * 24) / 2, "Tarvendo Shop", 2, 2, true, "CP1256"}}));
+        QCOMPARE(invoice.summary.qrCodes.size(), 1);
+        QCOMPARE(invoice.summary.qrCodes.first().payload, qrText.toLatin1());
+        QCOMPARE(readQr(invoice.pages.first()), qrText);
+        QVERIFY(productList.summary.textLines().contains("Ordered Products List"));
+        QVERIFY(productList.summary.textLines().contains("1 Coffee 2"));
     }
 };
 

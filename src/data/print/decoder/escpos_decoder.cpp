@@ -1,6 +1,7 @@
 #include "data/print/decoder/escpos_decoder.h"
 
-#include "data/print/decoder/code_page.h"
+#include "data/print/capability_profile.h"
+#include "data/print/decoder/code_page_table.h"
 
 #include <QFont>
 #include <QPainter>
@@ -353,7 +354,7 @@ private:
 
     void selectCodeTable(quint8 n)
     {
-        if (!m_options.codeTables.contains(n) || !CodePage::isKnown(m_options.codeTables.value(n)))
+        if (!m_options.codeTables.contains(n) || !CodePageTable::isKnown(m_options.codeTables.value(n)))
             report(m_pos, 3,
                    QStringLiteral("code table %1 is not known; its upper half prints as U+FFFD").arg(n));
         m_codeTable = n;
@@ -401,7 +402,7 @@ private:
             printLine();
         }
         startLineItem();
-        const QChar character = CodePage::toUnicode(codeTableName(), b);
+        const QChar character = CodePageTable::toUnicode(codeTableName(), b);
         m_glyphs.append({m_x, character, m_widthScale, m_heightScale, m_bold});
         if (!m_segmentOpen || m_segments.last().widthScale != m_widthScale ||
             m_segments.last().heightScale != m_heightScale || m_segments.last().bold != m_bold ||
@@ -834,7 +835,18 @@ private:
 
 QHash<int, QString> EscPosDecoderOptions::defaultCodeTables()
 {
-    return {{0, QStringLiteral("CP437")}, {16, QStringLiteral("CP1252")}, {50, QStringLiteral("CP1256")}};
+    // The same ESC t numbers as the receipts use; should the profile be unreadable, those of Epson printers.
+    static const QHash<int, QString> tables = [] {
+        QHash<int, QString> byNumber{
+            {0, QStringLiteral("CP437")}, {16, QStringLiteral("CP1252")}, {50, QStringLiteral("CP1256")}};
+        if (const auto profile = loadCapabilityProfile()) {
+            byNumber.clear();
+            for (const CodePage& page : profile->codePages)
+                byNumber.insert(page.number, page.name);
+        }
+        return byNumber;
+    }();
+    return tables;
 }
 
 EscPosDecoder::EscPosDecoder(EscPosDecoderOptions options) : m_options(std::move(options)) {}

@@ -1,4 +1,4 @@
-#include "data/print/decoder/code_page.h"
+#include "data/print/decoder/code_page_table.h"
 
 #include <array>
 
@@ -58,12 +58,12 @@ const UpperHalf* upperHalf(QStringView name)
 }
 } // namespace
 
-bool CodePage::isKnown(QStringView name)
+bool CodePageTable::isKnown(QStringView name)
 {
     return upperHalf(name) != nullptr;
 }
 
-QChar CodePage::toUnicode(QStringView name, quint8 byte)
+QChar CodePageTable::toUnicode(QStringView name, quint8 byte)
 {
     if (byte < 0x80)
         return QChar(byte);

@@ -5,7 +5,7 @@
 
 // The single-byte code pages a receipt printer can be switched to, by name
 // ("CP437", "CP1252", "CP1256"). Bytes below 0x80 are ASCII in all of them.
-class CodePage
+class CodePageTable
 {
 public:
     static bool isKnown(QStringView name);
