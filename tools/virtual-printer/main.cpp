@@ -11,6 +11,10 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
 
 namespace
 {
@@ -49,6 +53,10 @@ void watchStandardInput(VirtualPrinterServer* server)
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_LINUX
+    // A test run that dies (a crash, a time-out) must not leave its printer listening behind it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
     // Printer text is drawn with fonts, which needs a GUI application but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
