@@ -15,9 +15,10 @@ namespace
 QCoro::Task<bool> runJob(QKeychain::Job& job, std::chrono::milliseconds timeout)
 {
     job.setAutoDelete(false);
+    // Listen before starting: a job may finish inside start().
+    auto finished = qCoro(&job, &QKeychain::Job::finished, timeout);
     job.start();
-    const auto finished = co_await qCoro(&job, &QKeychain::Job::finished, timeout);
-    co_return finished.has_value();
+    co_return (co_await std::move(finished)).has_value();
 }
 } // namespace
 
