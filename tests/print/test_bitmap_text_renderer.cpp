@@ -1,5 +1,7 @@
 #include "data/print/bitmap_text_renderer.h"
 
+#include "presentation/resources/font_manager.h"
+
 #include <QtTest>
 
 namespace
@@ -63,6 +65,8 @@ class TestBitmapTextRenderer : public QObject
     BitmapTextRenderer renderer;
 
 private Q_SLOTS:
+    void initTestCase() { QCOMPARE(registerBundledFonts(), QStringList{"Alexandria"}); }
+
     void emptyTextIsWhite()
     {
         const QImage line = renderer.renderText(QString(), TextAlign::center, true, 22);

@@ -4,8 +4,10 @@
 #include "data/print/receipt_text.h"
 #include "escpos_stream.h"
 
+#include "presentation/resources/font_manager.h"
 #include <QBuffer>
 #include <QRegularExpression>
+
 #include <QtTest>
 
 namespace
@@ -146,6 +148,8 @@ class TestReceiptBuilder : public QObject
     BitmapTextRenderer renderer;
 
 private Q_SLOTS:
+    void initTestCase() { QCOMPARE(registerBundledFonts(), QStringList{"Alexandria"}); }
+
     // The whole main invoice: ASCII lines as CP1256 text (ESC t 50), every
     // other line, and every item row, as a raster image.
     void mainInvoice()

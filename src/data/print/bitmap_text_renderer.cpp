@@ -63,20 +63,28 @@ void elide(QTextLayout& layout, const QString& text, double width)
     layOut(layout, (lo == 0 ? QString() : text.left(cuts[lo - 1])) + ellipsis, width);
 }
 
-// Gray copy of an opaque RGB32 picture, scan line by scan line.
+// Gray copy of an RGB32 picture, scan line by scan line. Black text on white
+// gives gray pixels, whose luminance is their own value and whose RGB32 word
+// already has the byte order (l, l, l, alpha) of the output.
 QImage toGray(const QImage& picture)
 {
     QImage out(picture.size(), QImage::Format_RGBA8888);
     if (out.isNull())
         return out;
-    for (int y = 0; y < picture.height(); ++y) {
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* dst = out.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x, dst += 4) {
+        auto* dst = reinterpret_cast<quint32*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
             const QRgb p = src[x];
+            if (((p ^ (p >> 8)) & 0xFFFF) == 0 && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                dst[x] = p;
+                continue;
+            }
             const auto l = static_cast<uchar>(luminance(qRed(p), qGreen(p), qBlue(p)));
-            dst[0] = dst[1] = dst[2] = l;
-            dst[3] = static_cast<uchar>(qAlpha(p));
+            const uchar gray[4] = {l, l, l, static_cast<uchar>(qAlpha(p))};
+            std::memcpy(&dst[x], gray, 4);
         }
     }
     return out;

@@ -2,7 +2,9 @@
 
 #include "data/print/luminance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -36,6 +38,15 @@ void appendLe16(QByteArray& out, int value)
 double gridX(int unit)
 {
     return unit == 0 ? 0.0 : EscPosGenerator::lineDots * unit / double(gridUnits) - 1;
+}
+
+// Eight RGBA pixels whose colour (alpha aside) is pure white.
+bool allWhite8(const uchar* pixels)
+{
+    constexpr quint64 rgb = 0x00FFFFFF00FFFFFFull; // two pixels, alpha bytes cleared
+    quint64 words[4];
+    std::memcpy(words, pixels, sizeof words);
+    return (words[0] & words[1] & words[2] & words[3] & rgb) == rgb;
 }
 
 QImage asRgba(const QImage& image)
@@ -191,11 +202,19 @@ void EscPosGenerator::rasterImage(const QImage& source, TextAlign align)
     m_out.resize(start + qsizetype(rowBytes) * height, '\0');
     auto* dots = reinterpret_cast<unsigned char*>(m_out.data() + start);
     for (int y = 0; y < height; ++y) {
-        const uchar* px = image.constScanLine(y);
+        const uchar* row = image.constScanLine(y);
         unsigned char* out = dots + qsizetype(y) * rowBytes;
-        for (int x = 0; x < width; ++x, px += 4) {
-            if (isDarkDot(px[0], px[1], px[2]))
-                out[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+        for (int x = 0; x < width; x += 8) {
+            const int end = std::min(width, x + 8);
+            // Eight white pixels, the bulk of a rendered line, make a blank byte.
+            if (end - x == 8 && allWhite8(row + x * 4))
+                continue;
+            unsigned bits = 0;
+            for (int i = x; i < end; ++i) {
+                const uchar* px = row + i * 4;
+                bits = bits << 1 | unsigned(isDarkDot(px[0], px[1], px[2]));
+            }
+            out[x >> 3] = static_cast<unsigned char>(bits << (8 - (end - x)));
         }
     }
 }

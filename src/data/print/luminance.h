@@ -7,8 +7,12 @@ constexpr int luminance(int r, int g, int b)
     return (299 * r + 587 * g + 114 * b + 500) / 1000;
 }
 
-// A printer dot is black when the luminance is below 128.
+// A printer dot is black when the luminance is below 128, that is when
+// 299·R + 587·G + 114·B + 500 < 128000.
 constexpr bool isDarkDot(int r, int g, int b)
 {
-    return luminance(r, g, b) < 128;
+    return 299 * r + 587 * g + 114 * b < 127500;
 }
+
+static_assert(isDarkDot(0, 172, 224) && luminance(0, 172, 224) == 127); // 126.5
+static_assert(!isDarkDot(0, 204, 68) && luminance(0, 204, 68) == 128);  // 127.5
