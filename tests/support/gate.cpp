@@ -1,0 +1,9 @@
+#include "gate.h"
+
+#include <QCoro/QCoroSignal>
+
+QCoro::Task<> Gate::pass()
+{
+    if (m_held)
+        co_await qCoro(this, &Gate::released);
+}
