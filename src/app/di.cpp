@@ -3,6 +3,11 @@
 #include "app/app_prefs.h"
 #include "app/platform_store.h"
 #include "app/service_registry.h"
+#include "data/print/invoice_print_service.h"
+#include "data/print/pdf_download_service.h"
+#include "domain/usecases/pos_usecases.h"
+#include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/orders/viewModel/orders_cubit.h"
 
 QCoro::Task<void> getAppModules()
 {
@@ -22,4 +27,27 @@ QCoro::Task<void> getAppModules()
 
     // Printing: the capability profile (loaded, awaited), WindowsUsbPrintService,
     // UsbPrinterService, NativeTcpService, PrinterManager, InvoicePrintService.
+}
+
+void getClientsModules()
+{
+    auto& registry = ServiceRegistry::instance();
+    if (registry.isRegistered<ClientsCubit>())
+        return;
+    registry.registerFactory<ClientsCubit>([] {
+        auto& r = ServiceRegistry::instance();
+        return std::make_shared<ClientsCubit>(r.get<GetClientsUsecase>(), r.get<CreateClientUsecase>());
+    });
+}
+
+void getOrdersModules()
+{
+    auto& registry = ServiceRegistry::instance();
+    if (registry.isRegistered<OrdersCubit>())
+        return;
+    registry.registerFactory<OrdersCubit>([] {
+        auto& r = ServiceRegistry::instance();
+        return std::make_shared<OrdersCubit>(r.get<GetOrdersUsecase>(), r.get<GetOrderByIdUsecase>(),
+                                             r.get<InvoicePrintService>(), r.get<PdfDownloadService>());
+    });
 }
