@@ -3,11 +3,19 @@
 #include "app/app_prefs.h"
 #include "app/platform_store.h"
 #include "app/service_registry.h"
+#include "data/print/capability_profile.h"
 #include "data/print/invoice_print_service.h"
+#include "data/print/invoice_print_service_impl.h"
+#include "data/print/native_tcp_service.h"
 #include "data/print/pdf_download_service.h"
+#include "data/print/printer_manager.h"
+#include "data/print/usb_printer_service.h"
+#include "data/print/windows_usb_print_service.h"
 #include "domain/usecases/pos_usecases.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
+
+#include <QtGlobal>
 
 QCoro::Task<void> getAppModules()
 {
@@ -25,8 +33,34 @@ QCoro::Task<void> getAppModules()
     // AppServiceClient, data sources, NetworkInfo, Repository, the use cases
     // and PdfDownloadService, in this order.
 
-    // Printing: the capability profile (loaded, awaited), WindowsUsbPrintService,
-    // UsbPrinterService, NativeTcpService, PrinterManager, InvoicePrintService.
+    registerPrintingModules(registry);
+}
+
+void registerPrintingModules(ServiceRegistry& registry)
+{
+    // The profile is bundled with the program: without it nothing can print,
+    // and start-up stops here.
+    const auto profile = loadCapabilityProfile();
+    if (!profile)
+        qFatal("[PrintService] Capability profile not loaded: %s", qPrintable(profile.error()));
+    registry.registerLazySingleton<CapabilityProfile>(
+        [profile = *profile] { return std::make_shared<CapabilityProfile>(profile); });
+    registry.registerLazySingleton<WindowsUsbPrintService>(
+        [] { return UsbPrinterService::makeSystemPrintService(); });
+    registry.registerLazySingleton<UsbPrinterService>([] {
+        return std::make_shared<UsbPrinterService>(ServiceRegistry::instance().get<WindowsUsbPrintService>());
+    });
+    registry.registerLazySingleton<NativeTcpService>([] { return std::make_shared<NativeTcpService>(); });
+    registry.registerLazySingleton<PrinterManager>([] {
+        auto& services = ServiceRegistry::instance();
+        return std::make_shared<PrinterManager>(services.get<NativeTcpService>(),
+                                                services.get<UsbPrinterService>(), services.get<AppPrefs>());
+    });
+    registry.registerLazySingleton<InvoicePrintService>([]() -> std::shared_ptr<InvoicePrintService> {
+        auto& services = ServiceRegistry::instance();
+        return std::make_shared<InvoicePrintServiceImpl>(
+            services.get<AppPrefs>(), *services.get<CapabilityProfile>(), services.get<PrinterManager>());
+    });
 }
 
 void getClientsModules()

@@ -11,3 +11,9 @@ QCoro::Task<void> getAppModules();
 // holder, so every opening gets a new one.
 void getClientsModules();
 void getOrdersModules();
+
+class ServiceRegistry;
+
+// The printing services: capability profile, spooler and TCP transports,
+// printer dispatch and the invoice print service, as lazy singletons.
+void registerPrintingModules(ServiceRegistry& registry);

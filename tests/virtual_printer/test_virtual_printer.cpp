@@ -10,86 +10,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "virtual_printer_process.h"
+
 #include <memory>
 
 // The built tarvendo-virtual-printer, driven from client sockets as a till would.
 namespace
 {
-QString executable()
-{
-    return qEnvironmentVariable("TARVENDO_BUILD_DIR") +
-           QStringLiteral("/tools/virtual-printer/tarvendo-virtual-printer");
-}
-
 // Initialise; centre, bold, 2 x 2; a line; back to left, not bold, 1 x 1; a line; feed 2; full cut.
 const QByteArray kReceipt = QByteArray::fromHex("1b40 1b6101 1c2e 1b4501 1d2111") + "Tarvendo" +
                             QByteArray::fromHex("0a 1d2100 1b4500 1b6100") + "Total 12.50" +
                             QByteArray::fromHex("0a 1b6402 1d5600");
 const QByteArray kKickPin2 = QByteArray::fromHex("1b400a0a1b700019fa0a0a");
 const QByteArray kKickPin5 = QByteArray::fromHex("1b400a0a1b7001c8c80a0a");
-
-class VirtualPrinter
-{
-public:
-    explicit VirtualPrinter(const QStringList& faultArguments)
-    {
-        m_process.setProgram(executable());
-        m_process.setArguments(QStringList{"--listen", "127.0.0.1:0", "--out", outFolder()} + faultArguments);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start();
-    }
-
-    ~VirtualPrinter()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    // Waits for the start line and reads the port from it.
-    bool started()
-    {
-        const QString line =
-            waitForLine(QRegularExpression("^(listening|refusing) on 127\\.0\\.0\\.1:(\\d+)"));
-        const auto match = QRegularExpression(":(\\d+)").match(line);
-        port = match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
-        return port != 0;
-    }
-
-    // The next line matching `pattern` (lines before it are passed over); empty after 5 s.
-    QString waitForLine(const QRegularExpression& pattern)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 5000) {
-            while (!m_lines.isEmpty()) {
-                const QString line = m_lines.takeFirst();
-                if (pattern.match(line).hasMatch())
-                    return line;
-            }
-            QTest::qWait(10);
-            m_pending += m_process.readAllStandardOutput();
-            qsizetype end;
-            while ((end = m_pending.indexOf('\n')) >= 0) {
-                m_lines.append(QString::fromUtf8(m_pending.first(end)));
-                m_pending.remove(0, end + 1);
-            }
-        }
-        return {};
-    }
-
-    void command(const QByteArray& line) { m_process.write(line + '\n'); }
-
-    QString outFolder() const { return m_out.path(); }
-    QStringList files() const { return QDir(m_out.path()).entryList(QDir::Files, QDir::Name); }
-
-    quint16 port = 0;
-
-private:
-    QTemporaryDir m_out;
-    QProcess m_process;
-    QByteArray m_pending;
-    QStringList m_lines;
-};
 
 // Sends one job on a fresh connection and closes it, as the till does.
 bool sendJob(quint16 port, const QByteArray& bytes)
@@ -103,17 +36,6 @@ bool sendJob(quint16 port, const QByteArray& bytes)
     return socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString jobBase(const QString& jobLine)
-{
-    const qsizetype arrow = jobLine.lastIndexOf(QStringLiteral(" -> "));
-    return arrow < 0 ? QString() : jobLine.sliced(arrow + 4);
-}
 } // namespace
 
 class TestVirtualPrinter : public QObject
@@ -121,7 +43,7 @@ class TestVirtualPrinter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFile::exists(executable()), qPrintable(executable())); }
+    void initTestCase() { QVERIFY2(QFile::exists(VirtualPrinter::executable()), qPrintable(VirtualPrinter::executable())); }
 
     void eachConnectionIsAJobWithBytesPicturesAndSummary()
     {
@@ -296,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         QProcess process;
-        process.start(executable(), arguments);
+        process.start(VirtualPrinter::executable(), arguments);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(message));

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/app_prefs.h"
+#include "app/in_memory_secret_store.h"
+#include "data/print/native_tcp_service.h"
+#include "data/print/printer_manager.h"
+#include "data/print/usb_printer_service.h"
+#include "fake_print_spooler.h"
+
+#include <QCoro/QCoroTask>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+// The printing services over a settings file of their own, a scripted spooler
+// for the USB printer (installed as "Receipt" on USB001) and real TCP.
+struct PrintFixture {
+    QTemporaryDir dir;
+    std::shared_ptr<AppPrefs> prefs;
+    std::shared_ptr<FakePrintSpooler> spooler = std::make_shared<FakePrintSpooler>();
+    std::shared_ptr<NativeTcpService> tcp;
+    std::shared_ptr<UsbPrinterService> usb;
+    std::shared_ptr<PrinterManager> manager;
+
+    explicit PrintFixture(PrinterManager::Timings timings = quick(),
+                          NativeTcpService::Timings tcpTimings = {
+                              .closeDelay = std::chrono::milliseconds(10),
+                              .sendStallTimeout = std::chrono::seconds(5)})
+    {
+        auto settings = std::make_shared<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
+        prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+        spooler->printers = {{u"Receipt", u"USB001"}};
+        tcp = std::make_shared<NativeTcpService>(tcpTimings);
+        usb = std::make_shared<UsbPrinterService>(std::make_shared<WindowsUsbPrintService>(
+            spooler, [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
+            [](std::chrono::milliseconds) {}));
+        manager = std::make_shared<PrinterManager>(tcp, usb, prefs, timings);
+    }
+
+    // Real time-outs, but pauses short enough for a test.
+    static PrinterManager::Timings quick()
+    {
+        using std::chrono::milliseconds;
+        return {.reachabilityTimeout = milliseconds(2000),
+                .connectTimeout = milliseconds(2000),
+                .firstRetryPause = milliseconds(5),
+                .secondRetryPause = milliseconds(10),
+                .kickPause = milliseconds(5)};
+    }
+
+    QStringList spoolerCalls(const std::string& prefix) const
+    {
+        QStringList out;
+        for (const auto& call : spooler->calls) {
+            if (call.starts_with(prefix)) {
+                out << QString::fromStdString(call);
+            }
+        }
+        return out;
+    }
+};
