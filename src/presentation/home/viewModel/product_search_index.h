@@ -4,8 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
+#include <vector>
 
 // A catalogue with the lower-cased names and SKUs that search and barcode
 // lookups compare against, made once per catalogue so that a keystroke does
@@ -29,7 +31,16 @@ public:
     std::optional<Product> findBySku(const QString& code) const;
 
 private:
+    QStringView lowerName(qsizetype i) const;
+    QStringView lowerSku(qsizetype i) const;
+    bool contains(qsizetype i, const QString& search) const;
+    // Which products hold `search` in their name or SKU.
+    std::vector<bool> productsContaining(const QString& search) const;
+
     QList<Product> m_products;
-    QList<QString> m_lowerNames;
-    QList<QString> m_lowerSkus;
+    // Lower-cased name, separator, lower-cased SKU, separator, product after
+    // product: one text so that a search is one pass over it.
+    QString m_text;
+    QList<qsizetype> m_nameStarts; // one more than products: the end of the text
+    QList<qsizetype> m_skuStarts;
 };
