@@ -15,7 +15,7 @@
 
 // Holds a scripted answer back until the test opens it; opening resumes the
 // waiting coroutine at once, so that the test sees its effect right after.
-class Gate
+class AnswerGate
 {
 public:
     void open()
@@ -28,7 +28,7 @@ public:
     // What co_await uses. Trivially destructible on purpose: g++ 12 may destroy
     // a temporary awaiter twice.
     struct Awaiter {
-        Gate* gate;
+        AnswerGate* gate;
         bool await_ready() const noexcept { return gate->m_open; }
         void await_suspend(std::coroutine_handle<> waiter) const noexcept { gate->m_waiter = waiter; }
         void await_resume() const noexcept {}
@@ -54,9 +54,9 @@ public:
         if (m_answers.size() > 1)
             m_answers.pop_front();
         if (entry.held) {
-            auto gate = std::make_shared<Gate>();
+            auto gate = std::make_shared<AnswerGate>();
             m_gates.push_back(gate);
-            co_await Gate::Awaiter{gate.get()};
+            co_await AnswerGate::Awaiter{gate.get()};
         }
         co_return entry.value;
     }
@@ -77,7 +77,7 @@ private:
         bool held = false;
     };
     std::deque<Entry> m_answers;
-    std::deque<std::shared_ptr<Gate>> m_gates;
+    std::deque<std::shared_ptr<AnswerGate>> m_gates;
 };
 
 // A use case answered from a script; its calls are noted in a log shared by
