@@ -32,49 +32,19 @@ start_secret_service() {
   return 0
 }
 
-# A virtual X display for the tests that need a real window.
+# A virtual X display for the tests that need a real window; Xvfb picks a free
+# display number itself, so parallel runs never share one.
 start_xvfb() {
-  local display=":${TARVENDO_XVFB_DISPLAY:-97}"
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  local fifo="$TARVENDO_RUN_DIR/xvfb-display"
+  rm -f "$fifo" && mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   _tarvendo_pids+=("$!")
-  export TARVENDO_XVFB_DISPLAY_NAME="$display"
-  local i
-  for i in $(seq 1 50); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "Xvfb did not start on $display" >&2
-  return 1
-}
-
-# The virtual receipt printer on the first free loopback port from 9100 on, keeping
-# its pictures in $1. Its job lines are echoed to the terminal. Exports
-# TARVENDO_PRINTER_PORT. Needs build/dev/tools/virtual-printer built.
-start_virtual_printer() {
-  local out="$1" port=9100 pid log i
-  log="$TARVENDO_RUN_DIR/virtual-printer.log"
-  mkdir -p "$out"
-  for port in $(seq 9100 9120); do
-    : >"$log"
-    ./build/dev/tools/virtual-printer/tarvendo-virtual-printer --listen "127.0.0.1:$port" --out "$out" \
-      </dev/null >"$log" 2>&1 &
-    pid=$!
-    for i in $(seq 1 50); do
-      grep -q '^listening on' "$log" && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if grep -q '^listening on' "$log"; then
-      _tarvendo_pids+=("$pid")
-      tail -n +1 --pid="$pid" -f "$log" | sed -u 's/^/[virtual printer] /' &
-      export TARVENDO_PRINTER_PORT="$port"
-      return 0
-    fi
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  echo "the virtual printer found no free port in 9100-9120" >&2
-  return 1
+  local number
+  if ! read -r -t 10 number <"$fifo"; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export TARVENDO_XVFB_DISPLAY_NAME=":$number"
 }
 
 # A private CUPS scheduler on a loopback port (never the machine's own service):

@@ -1,17 +1,87 @@
 #include "app/my_app.h"
 
+#include "app/app_prefs.h"
+#include "app/service_registry.h"
+#include "app/startup.h"
+#include "domain/usecases/pos_usecases.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/login/view/login_view.h"
+#include "presentation/login/view/logout_flow.h"
+#include "presentation/login/viewModel/login_cubit.h"
+#include "presentation/resources/font_manager.h"
+#include "presentation/resources/routes_manager.h"
+#include "presentation/resources/theme_manager.h"
+#include "presentation/splash/view/splash_view.h"
+#include "presentation/splash/viewModel/splash_cubit.h"
+#include "translation/translation_loader.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+// Stands in for a screen that is not built yet; it can still log out.
+QWidget* placeholderScreen(const QString& title, AppNavigation& navigation)
+{
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(title, page);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    auto* logout = new QPushButton(QStringLiteral("تسجيل الخروج"), page);
+    QObject::connect(logout, &QPushButton::clicked, page, [page, &navigation] {
+        auto& registry = ServiceRegistry::instance();
+        runLogoutFlow(page, registry.get<PosLogoutUsecase>(), registry.get<AppPrefs>(), navigation);
+    });
+    layout->addWidget(logout, 0, Qt::AlignCenter);
+    return page;
+}
+
+void addRoutes(AppNavigation& navigation)
+{
+    auto& registry = ServiceRegistry::instance();
+    navigation.addRoute(Routes::splashRoute, [&navigation, &registry] {
+        return new SplashView(std::make_unique<SplashCubit>(registry.get<AppPrefs>()), navigation);
+    });
+    navigation.addRoute(Routes::loginRoute, [&navigation, &registry] {
+        return new LoginView(
+            std::make_unique<LoginCubit>(registry.get<PosLoginUsecase>(), registry.get<AppPrefs>()),
+            navigation);
+    });
+    for (const QString& route :
+         {Routes::homeRoute, Routes::ordersRoute, Routes::clientsRoute, Routes::printerSettingsRoute})
+        navigation.addRoute(route, [&navigation, route] { return placeholderScreen(route, navigation); });
+}
+} // namespace
 
 void startApplication(QMainWindow& window, const QStringList& arguments, std::function<void()> contentReady)
 {
-    Q_UNUSED(arguments);
-    auto* root = new QWidget(&window);
-    auto* navigation = new AppNavigation(root, root);
-    navigation->addRoute(QStringLiteral("/"), [] { return new QLabel(QStringLiteral("Tarvendo Cashier")); });
-    window.setCentralWidget(root);
-    navigation->go(QStringLiteral("/"));
-    contentReady();
+    [](QMainWindow& window, QStringList arguments, std::function<void()> contentReady) -> QCoro::Task<> {
+        QPointer<QMainWindow> host(&window);
+        auto startup = runStartupSequence(arguments);
+        if (!co_await std::move(startup)) {
+            QCoreApplication::exit(1);
+            co_return;
+        }
+        if (!host)
+            co_return;
+        registerBundledFonts();
+        const ApplicationTheme theme = getApplicationTheme();
+        QApplication::setPalette(theme.palette);
+        QApplication::setFont(theme.font);
+        qApp->setStyleSheet(theme.styleSheet);
+        // Screens lay out right to left under Arabic, the start locale.
+        QGuiApplication::setLayoutDirection(
+            TranslationLoader::locale() == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* root = new QWidget(host);
+        auto* navigation = new AppNavigation(root, root);
+        addRoutes(*navigation);
+        host->setCentralWidget(root);
+        navigation->go(Routes::initialLocation);
+        contentReady();
+    }(window, arguments, std::move(contentReady));
 }

@@ -5,9 +5,10 @@
 #include <QVariantAnimation>
 
 CustomTransitionPage::CustomTransitionPage(const QString& location, QWidget* content, QWidget* parent)
-    : QWidget(parent), m_location(location), m_content(content), m_opacity(new QGraphicsOpacityEffect(this))
+    : QWidget(parent), m_location(location), m_content(content), m_opacity(new QGraphicsOpacityEffect)
 {
     content->setParent(this);
+    // The content owns its effect.
     content->setGraphicsEffect(m_opacity);
     m_opacity->setOpacity(1.0);
 }

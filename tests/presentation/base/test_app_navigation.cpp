@@ -13,8 +13,6 @@ private:
     AppNavigation* m_nav = nullptr;
     QHash<QString, QPointer<QWidget>> m_built;
 
-    void waitForTransitions() { QTest::qWait(CustomTransitionPage::kDurationMs + 100); }
-
 private Q_SLOTS:
     void init()
     {
@@ -55,7 +53,6 @@ private Q_SLOTS:
         QPointer<QWidget> splash = m_built["/"];
         m_nav->go(QStringLiteral("/login"));
         QVERIFY(splash); // still fading out
-        waitForTransitions();
         QTRY_VERIFY(!splash);
         QCOMPARE(m_nav->currentPage(), m_built["/login"].data());
     }
@@ -68,8 +65,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->progress(), 0.0);
         QCOMPARE(m_nav->currentPage()->y(), 120); // 20 % of 600
-        waitForTransitions();
-        QCOMPARE(page->progress(), 1.0);
+        QTRY_COMPARE(page->progress(), 1.0);
         QCOMPARE(m_nav->currentPage()->geometry(), QRect(0, 0, 800, 600));
     }
 };

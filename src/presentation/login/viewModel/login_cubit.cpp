@@ -46,7 +46,10 @@ QCoro::Task<> LoginCubit::login(QString email, QString password)
     // The use case and the settings store outlive this holder if the screen goes away.
     const auto usecase = m_posLoginUsecase;
     const auto prefs = m_appPrefs;
-    const Result<PosUser> result = co_await usecase->execute(PosLoginInput{email, password});
+    // Started in a statement of its own: g++ 12 mishandles temporaries that
+    // live across a co_await.
+    auto request = usecase->execute(PosLoginInput{email, password});
+    const Result<PosUser> result = co_await std::move(request);
     if (!self || isClosed())
         co_return;
     if (!result) {
@@ -54,9 +57,12 @@ QCoro::Task<> LoginCubit::login(QString email, QString password)
         co_return;
     }
     const PosUser user = *result;
-    co_await prefs->saveUserToken(user.token);
-    co_await prefs->saveUserId(user.id);
-    co_await prefs->saveUserInfo(user);
+    auto saveToken = prefs->saveUserToken(user.token);
+    co_await std::move(saveToken);
+    auto saveId = prefs->saveUserId(user.id);
+    co_await std::move(saveId);
+    auto saveInfo = prefs->saveUserInfo(user);
+    co_await std::move(saveInfo);
     if (!self || isClosed())
         co_return;
     emitState(LoginSuccess{user});

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QWidget>
+
+// A vector icon from the assets, drawn square and tinted in one colour.
+class PrimaryIcon : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSize = 24;
+
+    explicit PrimaryIcon(const QString& assetPath, QWidget* parent = nullptr);
+
+    QString assetPath() const { return m_assetPath; }
+    void setAssetPath(const QString& assetPath);
+    void setColor(const QColor& color);
+
+    // The same picture as a QIcon, for buttons and tabs.
+    static QIcon icon(const QString& assetPath, const QColor& color, int size = kDefaultSize);
+    static QPixmap pixmap(const QString& assetPath, const QColor& color, int size,
+                          qreal devicePixelRatio = 1.0);
+
+    QSize sizeHint() const override { return {kDefaultSize, kDefaultSize}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_assetPath;
+    QColor m_color;
+};
