@@ -1,5 +1,6 @@
 #include "app/di.h"
 
+#include "app/app_config.h"
 #include "app/app_prefs.h"
 #include "app/platform_store.h"
 #include "app/service_registry.h"
@@ -14,6 +15,21 @@
 #include "domain/usecases/pos_usecases.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
+#include "data/dataSource/local_data_source.h"
+#include "data/dataSource/remote_data_source_impl.h"
+#include "data/network/app_api.h"
+#include "data/network/dio_factory.h"
+#include "data/network/network_info.h"
+#include "data/repository/repository_impl.h"
+
+namespace
+{
+template <typename UseCase> void registerUseCase()
+{
+    ServiceRegistry::instance().registerLazySingleton<UseCase>(
+        [] { return std::make_shared<UseCase>(ServiceRegistry::instance().get<Repository>()); });
+}
+} // namespace
 
 #include <QtGlobal>
 
@@ -29,9 +45,38 @@ QCoro::Task<void> getAppModules()
     const auto prefs = co_await AppPrefs::open(store.settings, store.secrets);
     registry.registerLazySingleton<AppPrefs>([prefs] { return prefs; });
 
-    // HTTP client: DioFactory, then the client it builds (awaited), then
-    // AppServiceClient, data sources, NetworkInfo, Repository, the use cases
-    // and PdfDownloadService, in this order.
+    const QString baseUrl = appConfig().backofficeUrl;
+    registry.registerLazySingleton<DioFactory>(
+        [prefs, baseUrl] { return std::make_shared<DioFactory>(prefs, QUrl(baseUrl)); });
+    // The token is read here, once per registry build.
+    const auto httpClient = registry.get<DioFactory>()->getDio();
+    registry.registerLazySingleton<HttpClient>([httpClient] { return httpClient; });
+    registry.registerLazySingleton<AppServiceClient>([baseUrl] {
+        return std::make_shared<AppServiceClient>(ServiceRegistry::instance().get<HttpClient>(), baseUrl);
+    });
+    registry.registerLazySingleton<RemoteDataSource>([] {
+        return std::make_shared<RemoteDataSourceImpl>(ServiceRegistry::instance().get<AppServiceClient>());
+    });
+    registry.registerLazySingleton<LocalDataSource>([] { return std::make_shared<LocalDataSource>(); });
+    registry.registerLazySingleton<NetworkInfo>([] { return std::make_shared<NetworkInfoImpl>(); });
+    registry.registerLazySingleton<Repository>([] {
+        auto& r = ServiceRegistry::instance();
+        return std::make_shared<RepositoryImpl>(r.get<RemoteDataSource>(), r.get<AppPrefs>(),
+                                                r.get<NetworkInfo>(), [] { return getAppModules(); });
+    });
+    registerUseCase<PosLoginUsecase>();
+    registerUseCase<PosLogoutUsecase>();
+    registerUseCase<GetProductsUsecase>();
+    registerUseCase<GetCategoriesUsecase>();
+    registerUseCase<GetClientsUsecase>();
+    registerUseCase<CreateClientUsecase>();
+    registerUseCase<CreateOrderUsecase>();
+    registerUseCase<GetOrdersUsecase>();
+    registerUseCase<GetOrderByIdUsecase>();
+    registerUseCase<GetPaymentMethodsUsecase>();
+    registerUseCase<GetDefaultClientUsecase>();
+
+    // PdfDownloadService over the HTTP client comes next.
 
     registerPrintingModules(registry);
 }

@@ -11,3 +11,11 @@ struct CreateClientRequest {
 
     bool operator==(const CreateClientRequest&) const = default;
 };
+
+// The JSON body, members in this order.
+template <typename F> void describe(const CreateClientRequest& r, F&& member)
+{
+    member("name", r.name);
+    member("phone", r.phone);
+    member("email", r.email);
+}

@@ -18,3 +18,14 @@ struct CreateOrderRequest {
 
     bool operator==(const CreateOrderRequest&) const = default;
 };
+
+// The JSON body, members in this order.
+template <typename F> void describe(const CreateOrderRequest& r, F&& member)
+{
+    member("erpClientId", r.erpClientId);
+    member("items", r.items);
+    member("payments", r.payments);
+    member("note", r.note);
+    member("termsAndConditions", r.termsAndConditions);
+    member("tax", r.tax);
+}

@@ -10,3 +10,14 @@ struct OrderItemRequest {
 
     bool operator==(const OrderItemRequest&) const = default;
 };
+
+// The JSON body, members in this order.
+template <typename F> void describe(const OrderItemRequest& r, F&& member)
+{
+    member("productId", r.productId);
+    member("quantity", r.quantity);
+    member("unitPrice", r.unitPrice);
+    member("basePrice", r.basePrice);
+    member("discount", r.discount);
+    member("tax", r.tax);
+}

@@ -6,3 +6,10 @@ struct OrderPaymentRequest {
 
     bool operator==(const OrderPaymentRequest&) const = default;
 };
+
+// The JSON body, members in this order.
+template <typename F> void describe(const OrderPaymentRequest& r, F&& member)
+{
+    member("paymentTypeId", r.paymentTypeId);
+    member("amount", r.amount);
+}

@@ -8,3 +8,10 @@ struct PosLoginRequest {
 
     bool operator==(const PosLoginRequest&) const = default;
 };
+
+// The JSON body, members in this order.
+template <typename F> void describe(const PosLoginRequest& r, F&& member)
+{
+    member("email", r.email);
+    member("password", r.password);
+}

@@ -5,3 +5,9 @@ struct PosLogoutRequest {
 
     bool operator==(const PosLogoutRequest&) const = default;
 };
+
+// The JSON body, members in this order.
+template <typename F> void describe(const PosLogoutRequest& r, F&& member)
+{
+    member("id", r.id);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Registered for completeness of the data layer; everything stored locally
+// goes through AppPrefs.
+class LocalDataSource
+{
+};
