@@ -47,6 +47,36 @@ start_xvfb() {
   export TARVENDO_XVFB_DISPLAY_NAME=":$number"
 }
 
+# The virtual receipt printer on the first free loopback port from 9100 on, keeping
+# its pictures in $1. Its job lines are echoed to the terminal. Exports
+# TARVENDO_PRINTER_PORT. Needs build/dev/tools/virtual-printer built.
+start_virtual_printer() {
+  local out="$1" port=9100 pid log i
+  log="$TARVENDO_RUN_DIR/virtual-printer.log"
+  mkdir -p "$out"
+  for port in $(seq 9100 9120); do
+    : >"$log"
+    ./build/dev/tools/virtual-printer/tarvendo-virtual-printer --listen "127.0.0.1:$port" --out "$out" \
+      </dev/null >"$log" 2>&1 &
+    pid=$!
+    for i in $(seq 1 50); do
+      grep -q '^listening on' "$log" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if grep -q '^listening on' "$log"; then
+      _tarvendo_pids+=("$pid")
+      tail -n +1 --pid="$pid" -f "$log" | sed -u 's/^/[virtual printer] /' &
+      export TARVENDO_PRINTER_PORT="$port"
+      return 0
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "the virtual printer found no free port in 9100-9120" >&2
+  return 1
+}
+
 # A private CUPS scheduler on a loopback port (never the machine's own service):
 # its configuration, spool and logs live under the run folder. libcups finds it
 # through CUPS_SERVER; TARVENDO_CUPS_DIR holds its files (logs for diagnosis).
