@@ -78,11 +78,15 @@ QCoro::Task<> runLogoutFlow(QWidget* context, std::shared_ptr<LogoutUsecase> log
 {
     QPointer<QWidget> screen(context);
     QPointer<AppNavigation> nav(&navigation);
-    QDialog* dialog = confirmationDialog(context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Deleted only after its answer is read: deleting it on close would end the
+    // wait for that answer.
+    QPointer<QDialog> dialog = confirmationDialog(context);
     dialog->open();
     // Any way of closing it other than "confirm" counts as no.
-    const int answer = co_await qCoro(dialog, &QDialog::finished);
+    auto answered = qCoro(dialog.data(), &QDialog::finished);
+    const int answer = co_await answered;
+    if (dialog)
+        dialog->deleteLater();
     if (answer != QDialog::Accepted || !screen)
         co_return;
 

@@ -1,0 +1,108 @@
+#include "app/app_prefs.h"
+#include "app/in_memory_secret_store.h"
+#include "presentation/base/app_navigation.h"
+#include "presentation/login/view/logout_flow.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+class FakeLogout final : public LogoutUsecase
+{
+public:
+    Result<void> answer;
+    QList<int> ids;
+    QCoro::Task<Result<void>> execute(PosLogoutInput input) override
+    {
+        ids.append(input.id);
+        co_return Result<void>(answer);
+    }
+};
+
+QDialog* openDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+} // namespace
+
+class TestLogoutFlow : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<AppPrefs> m_prefs;
+    std::shared_ptr<FakeLogout> m_logout;
+    std::unique_ptr<QWidget> m_window;
+    AppNavigation* m_nav = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        auto settings =
+            std::make_shared<QSettings>(m_dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        settings->clear();
+        m_prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+        QCoro::waitFor(m_prefs->saveUserToken(QStringLiteral("tok")));
+        QCoro::waitFor(m_prefs->saveUserId(42));
+        m_logout = std::make_shared<FakeLogout>();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1024, 700);
+        m_nav = new AppNavigation(m_window.get(), m_window.get());
+        for (const QString path : {"/home", "/login"})
+            m_nav->addRoute(path, [path] { return new QLabel(path); });
+        m_nav->go(QStringLiteral("/home"));
+        m_window->show();
+    }
+    void cleanup() { m_window.reset(); }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("backOfficeFails");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("cancel stays") << "cancelButton" << false << 0 << "/home";
+        QTest::newRow("confirm logs out") << "confirmButton" << false << 1 << "/login";
+        QTest::newRow("refused still leaves") << "confirmButton" << true << 1 << "/login";
+    }
+    void answers()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, backOfficeFails);
+        QFETCH(int, calls);
+        QFETCH(QString, location);
+        if (backOfficeFails)
+            m_logout->answer = std::unexpected(Failture{500, QStringLiteral("down")});
+        runLogoutFlow(m_nav->currentPage(), m_logout, m_prefs, *m_nav);
+        QTRY_VERIFY(openDialog());
+        QTest::mouseClick(openDialog()->findChild<QPushButton*>(button), Qt::LeftButton);
+        QTRY_COMPARE(m_nav->location(), location);
+        QTest::qWait(50);
+        QCOMPARE(m_logout->ids.size(), calls);
+        if (calls)
+            QCOMPARE(m_logout->ids.first(), 42);
+        QTRY_VERIFY(!openDialog());
+    }
+
+    void closingTheDialogOtherwiseCountsAsNo()
+    {
+        runLogoutFlow(m_nav->currentPage(), m_logout, m_prefs, *m_nav);
+        QTRY_VERIFY(openDialog());
+        openDialog()->reject();
+        QTest::qWait(50);
+        QVERIFY(m_logout->ids.isEmpty());
+        QCOMPARE(m_nav->location(), QStringLiteral("/home"));
+    }
+};
+
+QTEST_MAIN(TestLogoutFlow)
+#include "test_logout_flow.moc"
