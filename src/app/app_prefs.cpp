@@ -48,7 +48,9 @@ std::optional<int> intMember(const QVariantMap& object, const QString& name)
     return int(n);
 }
 
-std::optional<Tenant> decodeTenant(const QString& text)
+} // namespace
+
+std::optional<Tenant> decodeTenantInfo(const QString& text)
 {
     const auto json = parseJsonText(text.toUtf8());
     if (!json || json->typeId() != QMetaType::QVariantMap)
@@ -77,6 +79,8 @@ std::optional<Tenant> decodeTenant(const QString& text)
     return tenant;
 }
 
+namespace
+{
 std::optional<QList<VatOption>> decodeVatOptions(const QString& text)
 {
     const auto json = parseJsonText(text.toUtf8());
@@ -259,7 +263,7 @@ std::optional<Tenant> AppPrefs::getFullTenant() const
     const QString text = m_settings->value(Key::tenantInfo).toString();
     if (text.isEmpty())
         return std::nullopt;
-    return decodeTenant(text);
+    return decodeTenantInfo(text);
 }
 
 QCoro::Task<bool> AppPrefs::clearTenantInfo()

@@ -16,6 +16,10 @@
 #include <memory>
 #include <optional>
 
+// The shop record from its "TENANTINFO" JSON text; nothing when the text is not
+// that object with every member of the right type. Also read by tarvendo-receipt.
+std::optional<Tenant> decodeTenantInfo(const QString& text);
+
 // The only code that touches the settings store: session, shop, VAT options
 // and printer settings. Reads are synchronous; writes complete with the
 // store's success flag.
