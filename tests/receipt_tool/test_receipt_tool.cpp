@@ -46,6 +46,12 @@ struct Run {
 Run run(const QStringList& arguments)
 {
     QProcess process;
+    // A runtime folder of its own, so that Qt's notice about a missing one does
+    // not mix with the tool's own words on standard error.
+    static const QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(environment);
     process.start(tool(), arguments);
     if (!process.waitForFinished(60000))
         return {};
@@ -171,8 +177,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QStringList args = arguments();
         const qsizetype at = args.indexOf(replace[0]);
-        const QString value =
-            replace[1] == "yesterday" || replace[1].isEmpty() ? replace[1] : path(replace[1]);
+        const QString value = replace[1].startsWith(u'@') ? path(replace[1].mid(1)) : replace[1];
         if (at < 0)
             args << replace[0] << value;
         else if (value.isEmpty())
