@@ -1,5 +1,7 @@
 #include "presentation/clients/viewModel/clients_cubit.h"
 
+#include "presentation/common/paged_list.h"
+
 #include <QPointer>
 
 #include <exception>
@@ -44,22 +46,8 @@ QCoro::Task<> ClientsCubit::loadClients(int page, std::optional<QString> search)
         emitState(ClientsError{result.error().message});
         co_return;
     }
-    const auto* current = loaded();
-    if (current && page > 1) {
-        auto next = *current;
-        next.clients = result->clients;
-        next.pagination = result->pagination;
-        next.searchQuery = search;
-        next.isLoadingMore = false;
-        next.errorMessage.reset();
-        emitState(std::move(next));
-    } else {
-        ClientsLoaded fresh;
-        fresh.clients = result->clients;
-        fresh.pagination = result->pagination;
-        fresh.searchQuery = search;
-        emitState(std::move(fresh));
-    }
+    emitState(withFetchedPage(loaded(), page, &ClientsLoaded::clients, result->clients, result->pagination,
+                              search));
 }
 
 void ClientsCubit::searchClients(const QString& text)

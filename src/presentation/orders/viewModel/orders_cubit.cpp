@@ -1,5 +1,6 @@
 #include "presentation/orders/viewModel/orders_cubit.h"
 
+#include "presentation/common/paged_list.h"
 #include "data/print/order_receipt_data.h"
 
 #include <QDebug>
@@ -50,22 +51,8 @@ QCoro::Task<> OrdersCubit::loadOrders(int page, std::optional<QString> search)
         emitState(OrdersError{result.error().message});
         co_return;
     }
-    const auto* current = loaded();
-    if (current && page > 1) {
-        auto next = *current;
-        next.orders = result->orders;
-        next.pagination = result->pagination;
-        next.searchQuery = search;
-        next.isLoadingMore = false;
-        next.errorMessage.reset();
-        emitState(std::move(next));
-    } else {
-        OrdersLoaded fresh;
-        fresh.orders = result->orders;
-        fresh.pagination = result->pagination;
-        fresh.searchQuery = search;
-        emitState(std::move(fresh));
-    }
+    emitState(
+        withFetchedPage(loaded(), page, &OrdersLoaded::orders, result->orders, result->pagination, search));
 }
 
 void OrdersCubit::searchOrders(const QString& text)
