@@ -52,9 +52,14 @@ void addRoutes(AppNavigation& navigation)
             std::make_unique<LoginCubit>(registry.get<PosLoginUsecase>(), registry.get<AppPrefs>()),
             navigation);
     });
-    for (const QString& route :
-         {Routes::homeRoute, Routes::ordersRoute, Routes::clientsRoute, Routes::printerSettingsRoute})
-        navigation.addRoute(route, [&navigation, route] { return placeholderScreen(route, navigation); });
+    navigation.addRoute(Routes::homeRoute,
+                        [&navigation] { return placeholderScreen(Routes::homeRoute, navigation); });
+    navigation.addRoute(Routes::ordersRoute,
+                        [&navigation] { return placeholderScreen(Routes::ordersRoute, navigation); });
+    navigation.addRoute(Routes::clientsRoute,
+                        [&navigation] { return placeholderScreen(Routes::clientsRoute, navigation); });
+    navigation.addRoute(Routes::printerSettingsRoute,
+                        [&navigation] { return placeholderScreen(Routes::printerSettingsRoute, navigation); });
 }
 } // namespace
 
