@@ -1,12 +1,8 @@
-#include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
-#include "data/network/dio_factory.h"
 #include "data/print/pdf_download_service_impl.h"
 #include "loopback_http_server.h"
+#include "repository_stack.h"
 
 #include <QCoro/QCoroTask>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using Behaviour = LoopbackHttpServer::Behaviour;
@@ -17,17 +13,12 @@ namespace
 // The service over the client the registry builds, with a stored token.
 struct DownloadFixture {
     LoopbackHttpServer server;
-    QTemporaryDir dir;
+    RepositoryStack stack{QUrl(server.url().toString() + QStringLiteral("/api")), QStringLiteral("tok-9")};
     std::shared_ptr<PdfDownloadServiceImpl> service;
 
     explicit DownloadFixture(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30))
+        : service(std::make_shared<PdfDownloadServiceImpl>(stack.http, receiveTimeout))
     {
-        auto settings =
-            std::make_shared<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        const auto prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
-        QCoro::waitFor(prefs->saveUserToken(QStringLiteral("tok-9")));
-        const QUrl base(server.url().toString() + QStringLiteral("/api"));
-        service = std::make_shared<PdfDownloadServiceImpl>(DioFactory(prefs, base).getDio(), receiveTimeout);
     }
 
     PdfDownloadResult download(const QString& orderId)
