@@ -4,23 +4,24 @@
 #include "app/app_prefs.h"
 #include "app/platform_store.h"
 #include "app/service_registry.h"
-#include "data/print/capability_profile.h"
-#include "data/print/invoice_print_service.h"
-#include "data/print/invoice_print_service_impl.h"
-#include "data/print/native_tcp_service.h"
-#include "data/print/pdf_download_service.h"
-#include "data/print/printer_manager.h"
-#include "data/print/usb_printer_service.h"
-#include "data/print/windows_usb_print_service.h"
-#include "domain/usecases/pos_usecases.h"
-#include "presentation/clients/viewModel/clients_cubit.h"
-#include "presentation/orders/viewModel/orders_cubit.h"
 #include "data/dataSource/local_data_source.h"
 #include "data/dataSource/remote_data_source_impl.h"
 #include "data/network/app_api.h"
 #include "data/network/dio_factory.h"
 #include "data/network/network_info.h"
+#include "data/print/capability_profile.h"
+#include "data/print/invoice_print_service.h"
+#include "data/print/invoice_print_service_impl.h"
+#include "data/print/native_tcp_service.h"
+#include "data/print/pdf_download_service.h"
+#include "data/print/pdf_download_service_impl.h"
+#include "data/print/printer_manager.h"
+#include "data/print/usb_printer_service.h"
+#include "data/print/windows_usb_print_service.h"
 #include "data/repository/repository_impl.h"
+#include "domain/usecases/pos_usecases.h"
+#include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/orders/viewModel/orders_cubit.h"
 
 namespace
 {
@@ -76,7 +77,9 @@ QCoro::Task<void> getAppModules()
     registerUseCase<GetPaymentMethodsUsecase>();
     registerUseCase<GetDefaultClientUsecase>();
 
-    // PdfDownloadService over the HTTP client comes next.
+    registry.registerLazySingleton<PdfDownloadService>([]() -> std::shared_ptr<PdfDownloadService> {
+        return std::make_shared<PdfDownloadServiceImpl>(ServiceRegistry::instance().get<HttpClient>());
+    });
 
     registerPrintingModules(registry);
 }

@@ -1,10 +1,14 @@
 #include "app/di.h"
+#include "app/in_memory_secret_store.h"
+#include "app/platform_store.h"
 #include "app/service_registry.h"
+#include "data/print/pdf_download_service_impl.h"
 #include "fake_usecase.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
 
 #include <QCoro/QCoroTask>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -37,7 +41,11 @@ class TestHistoryModules : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init() { ServiceRegistry::instance().reset(); }
-    void cleanup() { ServiceRegistry::instance().reset(); }
+    void cleanup()
+    {
+        ServiceRegistry::instance().reset();
+        usePlatformStore(std::nullopt);
+    }
 
     // Each opening of a screen registers (once) and resolves a new holder
     // built from the registered use cases.
@@ -79,6 +87,22 @@ private Q_SLOTS:
         QVERIFY(first && second && first != second);
         QCoro::waitFor(second->loadOrders());
         QCOMPARE(getOrders->inputs.size(), 1);
+    }
+
+    // In the running program every service of the orders screen comes from
+    // the registry build, the invoice download over the shared HTTP client.
+    void ordersScreenResolvesAfterAppModules()
+    {
+        QTemporaryDir dir;
+        usePlatformStore(PlatformStore{
+            std::make_shared<QSettings>(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
+            std::make_shared<InMemorySecretStore>()});
+        QCoro::waitFor(getAppModules());
+        auto& registry = ServiceRegistry::instance();
+
+        QVERIFY(std::dynamic_pointer_cast<PdfDownloadServiceImpl>(registry.get<PdfDownloadService>()));
+        getOrdersModules();
+        QVERIFY(registry.get<OrdersCubit>());
     }
 
     // An existing registration (a test double, say) is left in place.

@@ -2,6 +2,9 @@
 #include "escpos_stream.h"
 
 #include "presentation/resources/font_manager.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -155,6 +158,62 @@ private Q_SLOTS:
         QVERIFY(listLines.contains("row lbt50:1|cbt50:Coffee beans|rbt50:2"));
         QVERIFY(listLines.contains("text ct50:Printed: 2025/03/07 12:05:09 AM"));
         QVERIFY(listLines.endsWith(QStringLiteral("cut")));
+    }
+
+    // The preview goes through the virtual printer's decoder: paper width, the
+    // QR payload, the shop's name as printer text and the order number's
+    // rasterised line at its place on the picture.
+    void preview_data()
+    {
+        QTest::addColumn<QString>("receipt");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("qrPayloads");
+        QTest::newRow("main invoice") << "main"
+                                      << "ORD-1001"
+                                      << "Tarvendo Shop" << QStringList{"ZATCAQR"};
+        QTest::newRow("product list") << "product-list"
+                                      << "INV-0001"
+                                      << "1 Coffee beans 2" << QStringList{};
+    }
+    void preview()
+    {
+        QFETCH(QString, receipt);
+        QFETCH(QString, number);
+        QFETCH(QString, text);
+        QFETCH(QStringList, qrPayloads);
+        const QString out = path("preview");
+        const Run r = run({"--order", path("order.json"), "--tenant", path("tenant.json"), "--now",
+                           "2025-03-07T00:05:09", "--preview", out});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+        const QString picture = QDir(out).filePath(receipt + "-1.png");
+        QVERIFY(r.out.split(u'\n').contains(picture));
+        const QImage page(picture);
+        QCOMPARE(page.width(), 576);
+        const QJsonObject summary =
+            QJsonDocument::fromJson(readAll(QDir(out).filePath(receipt + ".json"))).object();
+        QCOMPARE(summary.value("pictures").toArray(), QJsonArray{QFileInfo(picture).fileName()});
+        QCOMPARE(summary.value("unknownCommandCount").toInt(), 0);
+        QVERIFY(summary.value("truncated").isNull());
+
+        QStringList lines;
+        for (const QJsonValue& line : summary.value("lines").toArray())
+            lines << line.toObject().value("text").toString();
+        QVERIFY2(lines.contains(text), qPrintable(lines.join(" | ")));
+        QStringList payloads;
+        for (const QJsonValue& qr : summary.value("qrCodes").toArray())
+            payloads << qr.toObject().value("payload").toString();
+        QCOMPARE(payloads, qrPayloads);
+
+        const QImage numberLine = dots(renderer.renderLabeledLine("رقم الطلب", number, false, false));
+        const QJsonArray images = summary.value("images").toArray();
+        QVERIFY(std::ranges::any_of(images, [&](const QJsonValue& value) {
+            const QJsonObject image = value.toObject();
+            const QRect at(image.value("x").toInt(), image.value("y").toInt(), image.value("width").toInt(),
+                           image.value("height").toInt());
+            return at.size() == numberLine.size() && dots(page.copy(at)) == numberLine;
+        }));
     }
 
     void refusals_data()

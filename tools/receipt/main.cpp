@@ -1,6 +1,8 @@
 // tarvendo-receipt: the main invoice and the product-list receipt of one order
-// as ESC/POS byte streams, built by the same code the till prints with.
+// as ESC/POS byte streams, built by the same code the till prints with, and as
+// the pictures the virtual printer's decoder makes of them.
 #include "data/print/capability_profile.h"
+#include "data/print/decoder/decoded_job_writer.h"
 #include "data/print/receipt_builder.h"
 #include "data/print/receipt_conversions.h"
 #include "presentation/resources/font_manager.h"
@@ -33,11 +35,13 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Builds the two receipts of one order as the till prints them, as raw ESC/POS bytes.\n"
+        "Builds the two receipts of one order as the till prints them, as raw ESC/POS bytes,\n"
+        "and with --preview as the pictures a receipt printer would print.\n"
         "ORDER.json is an order object as the back office's /pos/orders/{id} returns it under \"data\";\n"
         "TENANT.json is the shop record as the till stores it (TENANTINFO).\n"
         "Example: tarvendo-receipt --order order.json --tenant tenant.json --logo logo.png \\\n"
-        "           --now 2025-03-07T00:05:09 --main main.bin --product-list list.bin"));
+        "           --now 2025-03-07T00:05:09 --main main.bin --product-list list.bin\n"
+        "         tarvendo-receipt --order order.json --tenant tenant.json --preview receipts/"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption orderOption(QStringLiteral("order"), QStringLiteral("The order (JSON)."),
@@ -56,13 +60,23 @@ int main(int argc, char** argv)
     const QCommandLineOption listOption(QStringLiteral("product-list"),
                                         QStringLiteral("Where to write the product-list receipt."),
                                         QStringLiteral("OUT.bin"));
-    parser.addOptions({orderOption, tenantOption, logoOption, nowOption, mainOption, listOption});
+    const QCommandLineOption previewOption(
+        QStringLiteral("preview"),
+        QStringLiteral("Write both receipts into DIR as the virtual printer does: main.bin, main-N.png (one "
+                       "picture per cut) and main.json (what the printer read), the same for product-list; "
+                       "--main and --product-list are then optional."),
+        QStringLiteral("DIR"));
+    parser.addOptions(
+        {orderOption, tenantOption, logoOption, nowOption, mainOption, listOption, previewOption});
     parser.process(app);
 
-    for (const QCommandLineOption* required : {&orderOption, &tenantOption, &mainOption, &listOption}) {
-        if (!parser.isSet(*required))
+    QList<const QCommandLineOption*> required{&orderOption, &tenantOption};
+    if (!parser.isSet(previewOption))
+        required << &mainOption << &listOption;
+    for (const QCommandLineOption* option : required) {
+        if (!parser.isSet(*option))
             return failWith(
-                QStringLiteral("--%1 is required (see --help)").arg(required->names().constFirst()));
+                QStringLiteral("--%1 is required (see --help)").arg(option->names().constFirst()));
     }
     if (!parser.positionalArguments().isEmpty())
         return failWith(QStringLiteral("unexpected argument %1 (see --help)")
@@ -105,8 +119,22 @@ int main(int argc, char** argv)
 
     for (const auto& [option, bytes] :
          {std::pair{&mainOption, *mainInvoice}, std::pair{&listOption, *productList}}) {
+        if (!parser.isSet(*option))
+            continue;
         if (const auto written = writeOutputFile(parser.value(*option), bytes); !written)
             return failWith(written.error());
+    }
+    if (parser.isSet(previewOption)) {
+        const DecodedJobWriter writer(parser.value(previewOption));
+        for (const auto& [name, bytes] : {std::pair{QStringLiteral("main"), *mainInvoice},
+                                          std::pair{QStringLiteral("product-list"), *productList}}) {
+            const auto job = writer.write(name, bytes);
+            if (!job)
+                return failWith(job.error());
+            for (const QString& file : job->files)
+                if (file.endsWith(QLatin1String(".png")))
+                    std::printf("%s\n", qPrintable(file));
+        }
     }
     return 0;
 }

@@ -1,0 +1,34 @@
+#include "repository_stack.h"
+
+#include "app/in_memory_secret_store.h"
+#include "data/dataSource/remote_data_source_impl.h"
+#include "data/network/app_api.h"
+#include "data/network/dio_factory.h"
+#include "data/network/network_info.h"
+
+#include <QSettings>
+
+RepositoryStack::RepositoryStack(QUrl baseUrl, const QString& token) : baseUrl(std::move(baseUrl))
+{
+    auto settings =
+        std::make_shared<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+    if (!token.isEmpty())
+        QCoro::waitFor(prefs->saveUserToken(token));
+    build();
+}
+
+void RepositoryStack::build()
+{
+    http = DioFactory(prefs, baseUrl, std::chrono::seconds(120), receiveTimeout).getDio();
+    remote = std::make_shared<RemoteDataSourceImpl>(std::make_shared<AppServiceClient>(http, QString()));
+    repository = std::make_shared<RepositoryImpl>(remote, prefs, std::make_shared<NetworkInfoImpl>(),
+                                                  [this]() { return rebuild(); });
+}
+
+QCoro::Task<void> RepositoryStack::rebuild()
+{
+    ++rebuilds;
+    build();
+    co_return;
+}
