@@ -6,6 +6,8 @@
 #include "app/startup.h"
 #include "domain/usecases/pos_usecases.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/clients/view/clients_view.h"
+#include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/login/view/login_view.h"
 #include "presentation/login/view/logout_flow.h"
 #include "presentation/login/viewModel/login_cubit.h"
@@ -61,8 +63,10 @@ void addRoutes(AppNavigation& navigation)
         getOrdersModules();
         return new OrdersView(registry.get<OrdersCubit>(), navigation);
     });
-    navigation.addRoute(Routes::clientsRoute,
-                        [&navigation] { return placeholderScreen(Routes::clientsRoute, navigation); });
+    navigation.addRoute(Routes::clientsRoute, [&navigation, &registry] {
+        getClientsModules();
+        return new ClientsView(registry.get<ClientsCubit>(), navigation);
+    });
     navigation.addRoute(Routes::printerSettingsRoute, [&navigation] {
         return placeholderScreen(Routes::printerSettingsRoute, navigation);
     });

@@ -183,14 +183,11 @@ private Q_SLOTS:
         QTRY_VERIFY(s.isLoaded());
         QTRY_COMPARE(s.cards().size(), cards ? 1 : 0);
         QCOMPARE(s.table() != nullptr, !cards);
-        const QStringList amounts = cards
-                                        ? QStringList{s.cards()
-                                                          .first()
-                                                          ->findChildren<QLabel*>(QStringLiteral("cardValue"))
-                                                          .at(2)
-                                                          ->text()}
-                                        : QStringList{s.rowTexts(0).at(2)};
-        QCOMPARE(amounts, QStringList{QStringLiteral("1250.50 ر.س")});
+        if (cards)
+            QCOMPARE(s.cards().first()->values(),
+                     (QStringList{"محمد العتيبي", "5/3/2025", "1250.50 ر.س", "نقدا"}));
+        else
+            QCOMPARE(s.rowTexts(0).at(2), QStringLiteral("1250.50 ر.س"));
     }
 
     void resizingAcrossTheLineSwitchesLayout()

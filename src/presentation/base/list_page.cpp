@@ -1,6 +1,8 @@
 #include "presentation/base/list_page.h"
 
+#include "domain/models/pagination.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/pagination_bar.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/progress_indicator.h"
 #include "presentation/resources/color_manager.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,6 +110,9 @@ void ListPage::setContent(QWidget* content)
     content->setContentsMargins(horizontal, int(AppHeight::s20), horizontal, int(AppHeight::s20));
     content->setObjectName(QStringLiteral("listContent"));
     content->setStyleSheet(QStringLiteral("#listContent { background: white; }"));
+    // A new selection or a page of the same length must not throw the reader back to the top.
+    QScrollBar* scroll = m_body->verticalScrollBar();
+    const int position = scroll->value();
     if (QWidget* old = m_body->takeWidget()) {
         old->hide();
         old->deleteLater();
@@ -114,6 +120,7 @@ void ListPage::setContent(QWidget* content)
     m_content = content;
     m_compact = isCompact();
     m_body->setWidget(content);
+    QTimer::singleShot(0, scroll, [scroll, position] { scroll->setValue(position); });
 }
 
 void ListPage::resizeEvent(QResizeEvent* event)
@@ -177,8 +184,10 @@ QWidget* ListPage::errorBlock(const QString& message, std::function<void()> retr
     return centred(inner);
 }
 
-QWidget* ListPage::emptyBlock(const QString& text)
+QWidget* ListPage::emptyBlock(const std::optional<QString>& searchQuery, const QString& nothingText)
 {
+    const bool searched = searchQuery && !searchQuery->isEmpty();
+    const QString text = searched ? QStringLiteral("لا توجد نتائج للبحث") : nothingText;
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     column->setSpacing(int(AppHeight::s12));
@@ -193,4 +202,11 @@ QWidget* ListPage::emptyBlock(const QString& text)
     padding->setContentsMargins(0, 48, 0, 48);
     padding->addWidget(inner, 0, Qt::AlignHCenter);
     return block;
+}
+
+QWidget* ListPage::pagingBar(const Pagination& pagination, int pageSize,
+                             std::function<void(int)> onPageChanged) const
+{
+    return new PaginationBar({pagination.page, pagination.totalPages, pagination.total, pageSize,
+                              std::move(onPageChanged), isCompact()});
 }

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class AppNavigation;
+struct Pagination;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -32,9 +34,9 @@ public:
     QScrollArea* body() const { return m_body; }
     bool isCompact() const;
 
-    // Shows `content` in the body, with the margins of the current layout; the
-    // old content goes away once the current event is done (it may be the
-    // sender of the tap that led here).
+    // Shows `content` in the body, with the margins of the current layout and
+    // the scroll position kept; the old content goes away once the current
+    // event is done (it may be the sender of the tap that led here).
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
 
@@ -43,7 +45,11 @@ public:
     static QWidget* pageHeader(const QString& title, QPushButton* action);
     static QPushButton* headerButton(const QString& text, const QString& iconPath);
     static QWidget* errorBlock(const QString& message, std::function<void()> retry);
-    static QWidget* emptyBlock(const QString& text);
+    // "لا توجد نتائج للبحث" after a search that found nothing, else `nothingText`.
+    static QWidget* emptyBlock(const std::optional<QString>& searchQuery, const QString& nothingText);
+    // The paging bar for the last page received, in the current layout.
+    QWidget* pagingBar(const Pagination& pagination, int pageSize,
+                       std::function<void(int)> onPageChanged) const;
 
 Q_SIGNALS:
     // The search text, once typing has paused for the search delay.

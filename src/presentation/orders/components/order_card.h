@@ -1,16 +1,11 @@
 #pragma once
 
+#include "presentation/base/info_card.h"
 #include "presentation/orders/components/order_actions.h"
-
-#include <QFrame>
-
-#include <optional>
-
-class QLabel;
 
 // One order on narrow windows: marker, number, status badge and download
 // control on top, then client, date, amount and payment method.
-class OrderCard : public QFrame
+class OrderCard : public InfoCard
 {
     Q_OBJECT
 public:

@@ -1,15 +1,12 @@
 #include "presentation/orders/view/orders_view.h"
 
 #include "presentation/base/loading_overlay.h"
-#include "presentation/base/pagination_bar.h"
 #include "presentation/orders/components/message_bar.h"
 #include "presentation/orders/components/order_card.h"
 #include "presentation/orders/components/orders_table.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
 
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 OrdersView::OrdersView(std::shared_ptr<OrdersCubit> cubit, AppNavigation& navigation, QWidget* parent)
@@ -47,11 +44,7 @@ void OrdersView::redraw()
 {
     const OrdersState& state = m_cubit->state();
     if (const auto* loaded = std::get_if<OrdersLoaded>(&state)) {
-        // A new selection or message must not throw the cashier back to the top.
-        QScrollBar* scroll = body()->verticalScrollBar();
-        const int position = scroll->value();
         setContent(loadedContent(*loaded));
-        QTimer::singleShot(0, scroll, [scroll, position] { scroll->setValue(position); });
         return;
     }
     if (const auto* error = std::get_if<OrdersError>(&state)) {
@@ -84,9 +77,7 @@ QWidget* OrdersView::loadedContent(const OrdersLoaded& state)
     const OrderActions actions{[this](const QString& id) { m_cubit->toggleOrderSelection(id); },
                                [this](const Order& order) { m_cubit->downloadInvoice(order); }};
     if (state.orders.isEmpty()) {
-        const bool searched = state.searchQuery && !state.searchQuery->isEmpty();
-        column->addWidget(
-            emptyBlock(searched ? QStringLiteral("لا توجد نتائج للبحث") : QStringLiteral("لا يوجد طلبات")));
+        column->addWidget(emptyBlock(state.searchQuery, QStringLiteral("لا يوجد طلبات")));
     } else if (isCompact()) {
         for (const Order& order : state.orders)
             column->addWidget(new OrderCard(order, state.selectedOrderIds.contains(order.id),
@@ -94,11 +85,9 @@ QWidget* OrdersView::loadedContent(const OrdersLoaded& state)
     } else {
         column->addWidget(new OrdersTable(state, actions));
     }
-    if (state.pagination) {
-        const Pagination& p = *state.pagination;
-        column->addWidget(new PaginationBar({p.page, p.totalPages, p.total, OrdersCubit::pageSize,
-                                             [this](int page) { m_cubit->changePage(page); }, isCompact()}));
-    }
+    if (state.pagination)
+        column->addWidget(pagingBar(*state.pagination, OrdersCubit::pageSize,
+                                    [this](int page) { m_cubit->changePage(page); }));
     column->addStretch();
     return content;
 }
