@@ -1,13 +1,18 @@
 #include "app/my_app.h"
 
 #include "app/app_prefs.h"
+#include "app/di.h"
 #include "app/service_registry.h"
 #include "app/startup.h"
 #include "domain/usecases/pos_usecases.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/clients/view/clients_view.h"
+#include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/login/view/login_view.h"
 #include "presentation/login/view/logout_flow.h"
 #include "presentation/login/viewModel/login_cubit.h"
+#include "presentation/orders/view/orders_view.h"
+#include "presentation/orders/viewModel/orders_cubit.h"
 #include "presentation/resources/font_manager.h"
 #include "presentation/resources/routes_manager.h"
 #include "presentation/resources/theme_manager.h"
@@ -54,12 +59,17 @@ void addRoutes(AppNavigation& navigation)
     });
     navigation.addRoute(Routes::homeRoute,
                         [&navigation] { return placeholderScreen(Routes::homeRoute, navigation); });
-    navigation.addRoute(Routes::ordersRoute,
-                        [&navigation] { return placeholderScreen(Routes::ordersRoute, navigation); });
-    navigation.addRoute(Routes::clientsRoute,
-                        [&navigation] { return placeholderScreen(Routes::clientsRoute, navigation); });
-    navigation.addRoute(Routes::printerSettingsRoute,
-                        [&navigation] { return placeholderScreen(Routes::printerSettingsRoute, navigation); });
+    navigation.addRoute(Routes::ordersRoute, [&navigation, &registry] {
+        getOrdersModules();
+        return new OrdersView(registry.get<OrdersCubit>(), navigation);
+    });
+    navigation.addRoute(Routes::clientsRoute, [&navigation, &registry] {
+        getClientsModules();
+        return new ClientsView(registry.get<ClientsCubit>(), navigation);
+    });
+    navigation.addRoute(Routes::printerSettingsRoute, [&navigation] {
+        return placeholderScreen(Routes::printerSettingsRoute, navigation);
+    });
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "data/print/order_receipt_data.h"
-#include "fake_usecase.h"
 #include "message_capture.h"
+#include "orders_fakes.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
 #include "state_recorder.h"
 
@@ -14,41 +14,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-
-using FakeGetOrders = FakeUsecase<GetOrdersUsecase, GetOrdersInput, OrderListResult>;
-using FakeGetOrderById = FakeUsecase<GetOrderByIdUsecase, QString, OrderDetails>;
-
-class FakePrintService : public InvoicePrintService
-{
-public:
-    std::function<PrintResult(const OrderReceiptData&)> answer = [](const auto&) {
-        return PrintResult{true, "ok"};
-    };
-    QList<OrderReceiptData> printed;
-    Gate gate;
-
-    QCoro::Task<PrintResult> printOrderReceipt(OrderReceiptData order) override
-    {
-        printed.append(order);
-        co_await gate.pass();
-        co_return answer(order);
-    }
-};
-
-class FakePdfDownload : public PdfDownloadService
-{
-public:
-    std::function<PdfDownloadResult(const QString&)> answer;
-    QStringList orderIds;
-    Gate gate;
-
-    QCoro::Task<PdfDownloadResult> downloadOrderPdf(QString orderId) override
-    {
-        orderIds.append(orderId);
-        co_await gate.pass();
-        co_return answer(orderId);
-    }
-};
 
 constexpr auto searchDelay = 30ms;
 
