@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 ReceiptPreviewDialog::ReceiptPreviewDialog(const QList<ReceiptPreviewSection>& sections, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent), m_sections(sections)
 {
     setWindowTitle(QStringLiteral("معاينة الإيصال"));
     setObjectName(QStringLiteral("receiptPreviewDialog"));

@@ -14,7 +14,11 @@ class ReceiptPreviewDialog : public QDialog
 public:
     ReceiptPreviewDialog(const QList<ReceiptPreviewSection>& sections, QWidget* parent = nullptr);
 
+    const QList<ReceiptPreviewSection>& sections() const { return m_sections; }
     // The section titles, in order, as shown.
     QStringList captions() const;
     QList<QLabel*> pageLabels() const;
+
+private:
+    QList<ReceiptPreviewSection> m_sections;
 };

@@ -55,7 +55,10 @@ QString fieldStyle()
 {
     return QStringLiteral("QLineEdit, QComboBox { background: rgba(239, 241, 249, 153); border: 1px solid "
                           "#E1E4EE; border-radius: %1px; padding: 0 %2px; min-height: %3px; }"
-                          "QLineEdit:focus, QComboBox:focus { border-color: %4; }")
+                          "QLineEdit:focus, QComboBox:focus { border-color: %4; }"
+                          "QComboBox::drop-down { border: none; width: 32px; }"
+                          "QComboBox::down-arrow { image: url(:/assets/icons/chevron_down.svg); width: 16px;"
+                          " height: 16px; }")
         .arg(int(AppRadius::s10))
         .arg(int(AppWidth::s10))
         .arg(int(AppHeight::s45))
@@ -70,6 +73,12 @@ QLineEdit* textField(const QString& hint, const QString& icon, Qt::InputMethodHi
     field->setInputMethodHints(keyboard);
     field->setFont(getRegularStyle(14).font);
     return field;
+}
+
+// A printer name reads left to right whatever the screen's direction.
+QString leftToRight(const QString& text)
+{
+    return QChar(0x202A) + text + QChar(0x202C);
 }
 
 QComboBox* modeList(const QList<PrintMode>& modes, QWidget* parent)
@@ -190,10 +199,10 @@ PrinterSettingsView::PrinterSettingsView(Services services, AppNavigation& navig
 
     m_tabs = new QTabWidget(this);
     m_tabs->setDocumentMode(true);
-    m_tabs->tabBar()->setExpanding(true);
+    m_tabs->tabBar()->setExpanding(false);
     m_tabs->setIconSize({22, 22});
     m_tabs->setFont(getMediumStyle(15).font);
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 12px 24px; color: %1; border: none;"
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 12px 36px; color: %1; border: none;"
                                          " border-bottom: 3px solid transparent; }"
                                          "QTabBar::tab:selected { color: %2; border-bottom-color: %2; }")
                               .arg(ColorManager::grey.name(), ColorManager::primary.name()));
@@ -341,8 +350,6 @@ QWidget* PrinterSettingsView::buildUsbTab()
     column->addWidget(fieldLabel(QStringLiteral("اسم الطابعة"), page));
     m_printerList = new QComboBox(page);
     m_printerList->setFont(getRegularStyle(14).font);
-    // Printer names read left to right.
-    m_printerList->setLayoutDirection(Qt::LeftToRight);
     column->addWidget(m_printerList);
 
     m_refresh = new BusyButton(QStringLiteral("تحديث قائمة الطابعات"),
@@ -360,8 +367,10 @@ QWidget* PrinterSettingsView::buildUsbTab()
     });
     connect(m_usbModeList, &QComboBox::currentIndexChanged, this,
             [this] { m_state.usbMode = PrintMode(m_usbModeList->currentData().toInt()); });
-    connect(m_printerList, &QComboBox::activated, this,
-            [this](int index) { m_state.selectedUsbPrinter = m_printerList->itemText(index); });
+    connect(m_printerList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_state.selectedUsbPrinter = m_printerList->itemData(index).toString();
+    });
     connect(m_refresh, &QPushButton::clicked, this, [this] { detectPrinters(); });
     connect(m_usbTest, &QPushButton::clicked, this, [this] { testUsbConnection(); });
 
@@ -422,7 +431,8 @@ void PrinterSettingsView::render()
     showMode(m_usbModeList, m_state.usbMode);
 
     m_printerList->clear();
-    m_printerList->addItems(m_state.detectedPrinters);
+    for (const QString& name : m_state.detectedPrinters)
+        m_printerList->addItem(leftToRight(name), name);
     m_printerList->setPlaceholderText(m_state.detectedPrinters.isEmpty() ? noPrintersHint
                                                                          : choosePrinterHint);
     m_printerList->setCurrentIndex(
