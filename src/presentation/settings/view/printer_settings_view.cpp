@@ -65,6 +65,55 @@ QString fieldStyle()
         .arg(ColorManager::primary.name());
 }
 
+QLabel* note(const QString& text, int size, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(getRegularStyle(size, ColorManager::grey).font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::grey.name()));
+    label->setWordWrap(true);
+    return label;
+}
+
+struct TabPage {
+    QScrollArea* scroll;
+    QWidget* page;
+    QVBoxLayout* column;
+};
+
+// A tab's scrolling column, at most 640 px wide in the middle, opening with a
+// printer icon, the tab's title and its hint.
+TabPage tabPage(const QString& title, const QString& hint)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    auto* page = new QWidget(holder);
+    page->setStyleSheet(fieldStyle());
+    page->setMaximumWidth(640);
+    centre->addWidget(page);
+    scroll->setWidget(holder);
+
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(int(AppWidth::s26), int(AppHeight::s24), int(AppWidth::s26),
+                               int(AppHeight::s24));
+    column->setSpacing(int(AppHeight::s10));
+    auto* icon = new QLabel(page);
+    icon->setPixmap(PrimaryIcon::pixmap(printerIcon, ColorManager::primary, 64, page->devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* heading = new QLabel(title, page);
+    heading->setFont(getSemiBoldStyle(20).font);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    QLabel* explanation = note(hint, 13, page);
+    explanation->setAlignment(Qt::AlignCenter);
+    column->addWidget(explanation);
+    column->addSpacing(int(AppHeight::s10));
+    return {scroll, page, column};
+}
+
 QLineEdit* textField(const QString& hint, const QString& icon, Qt::InputMethodHints keyboard, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
@@ -72,6 +121,8 @@ QLineEdit* textField(const QString& hint, const QString& icon, Qt::InputMethodHi
     field->addAction(PrimaryIcon::icon(icon, ColorManager::grey, 20), QLineEdit::LeadingPosition);
     field->setInputMethodHints(keyboard);
     field->setFont(getRegularStyle(14).font);
+    // Addresses and port numbers read left to right even on a right-to-left screen.
+    field->setLayoutDirection(Qt::LeftToRight);
     return field;
 }
 
@@ -231,32 +282,10 @@ PrinterSettingsView::~PrinterSettingsView()
 
 QWidget* PrinterSettingsView::buildWirelessTab()
 {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("wirelessPage"));
-    page->setStyleSheet(fieldStyle());
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(int(AppWidth::s26), int(AppHeight::s24), int(AppWidth::s26),
-                               int(AppHeight::s24));
-    column->setSpacing(int(AppHeight::s10));
-
-    auto* icon = new QLabel(page);
-    icon->setPixmap(PrimaryIcon::pixmap(printerIcon, ColorManager::primary, 64, devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("إعدادات الطابعة اللاسلكية"), page);
-    title->setFont(getSemiBoldStyle(20).font);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* hint = new QLabel(QStringLiteral("أدخل عنوان IP ومنفذ الطابعة الحرارية للطباعة عبر الشبكة"), page);
-    hint->setFont(getRegularStyle(13, ColorManager::grey).font);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::grey.name()));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    column->addWidget(hint);
-    column->addSpacing(int(AppHeight::s10));
+    const TabPage tab = tabPage(QStringLiteral("إعدادات الطابعة اللاسلكية"),
+                                QStringLiteral("أدخل عنوان IP ومنفذ الطابعة الحرارية للطباعة عبر الشبكة"));
+    QWidget* page = tab.page;
+    QVBoxLayout* column = tab.column;
 
     m_wirelessSwitch = new SwitchTile(QStringLiteral("تفعيل الطباعة اللاسلكية"),
                                       QStringLiteral("عند الإيقاف يتم تخطي الطابعة اللاسلكية    "), page);
@@ -269,21 +298,13 @@ QWidget* PrinterSettingsView::buildWirelessTab()
 
     column->addWidget(fieldLabel(QStringLiteral("عنوان IP الطابعة"), page));
     m_ipField = textField(QStringLiteral("مثال: 192.168.1.100"), wirelessIcon, Qt::ImhPreferNumbers, page);
-    // An address reads left to right even on a right-to-left screen.
-    m_ipField->setLayoutDirection(Qt::LeftToRight);
     column->addWidget(m_ipField);
 
     column->addWidget(fieldLabel(QStringLiteral("رقم المنفذ"), page));
     m_portField = textField(QStringLiteral("المنفذ الافتراضي: 9100"),
                             QStringLiteral("assets/icons/lan_port.svg"), Qt::ImhDigitsOnly, page);
-    m_portField->setLayoutDirection(Qt::LeftToRight);
     column->addWidget(m_portField);
-
-    auto* note = new QLabel(QStringLiteral("معظم طابعات الإيصالات الحرارية تستخدم المنفذ 9100"), page);
-    note->setFont(getRegularStyle(12, ColorManager::grey).font);
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::grey.name()));
-    note->setWordWrap(true);
-    column->addWidget(note);
+    column->addWidget(note(QStringLiteral("معظم طابعات الإيصالات الحرارية تستخدم المنفذ 9100"), 12, page));
     column->addSpacing(int(AppHeight::s10));
 
     m_wirelessTest = new BusyButton(QStringLiteral("اختبار الاتصال اللاسلكي"), checkIcon,
@@ -299,43 +320,15 @@ QWidget* PrinterSettingsView::buildWirelessTab()
     connect(m_wirelessModeList, &QComboBox::currentIndexChanged, this,
             [this] { m_state.wirelessMode = PrintMode(m_wirelessModeList->currentData().toInt()); });
     connect(m_wirelessTest, &QPushButton::clicked, this, [this] { testWirelessConnection(); });
-
-    auto* holder = new QWidget;
-    auto* centre = new QHBoxLayout(holder);
-    page->setMaximumWidth(640);
-    centre->addWidget(page);
-    scroll->setWidget(holder);
-    return scroll;
+    return tab.scroll;
 }
 
 QWidget* PrinterSettingsView::buildUsbTab()
 {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("usbPage"));
-    page->setStyleSheet(fieldStyle());
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(int(AppWidth::s26), int(AppHeight::s24), int(AppWidth::s26),
-                               int(AppHeight::s24));
-    column->setSpacing(int(AppHeight::s10));
-
-    auto* icon = new QLabel(page);
-    icon->setPixmap(PrimaryIcon::pixmap(printerIcon, ColorManager::primary, 64, devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("إعدادات طابعة USB"), page);
-    title->setFont(getSemiBoldStyle(20).font);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* hint = new QLabel(QStringLiteral("اختر اسم الطابعة من القائمة (يتم الكشف تلقائياً)"), page);
-    hint->setFont(getRegularStyle(13, ColorManager::grey).font);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::grey.name()));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    column->addWidget(hint);
-    column->addSpacing(int(AppHeight::s10));
+    const TabPage tab = tabPage(QStringLiteral("إعدادات طابعة USB"),
+                                QStringLiteral("اختر اسم الطابعة من القائمة (يتم الكشف تلقائياً)"));
+    QWidget* page = tab.page;
+    QVBoxLayout* column = tab.column;
 
     m_usbSwitch =
         new SwitchTile(QStringLiteral("تفعيل الطباعة عبر USB"),
@@ -373,13 +366,7 @@ QWidget* PrinterSettingsView::buildUsbTab()
     });
     connect(m_refresh, &QPushButton::clicked, this, [this] { detectPrinters(); });
     connect(m_usbTest, &QPushButton::clicked, this, [this] { testUsbConnection(); });
-
-    auto* holder = new QWidget;
-    auto* centre = new QHBoxLayout(holder);
-    page->setMaximumWidth(640);
-    centre->addWidget(page);
-    scroll->setWidget(holder);
-    return scroll;
+    return tab.scroll;
 }
 
 QWidget* PrinterSettingsView::buildActions(QWidget* page)
