@@ -27,7 +27,7 @@ ReceiptPreview::ReceiptPreview(CapabilityProfile profile, Clock clock)
 OrderReceiptData ReceiptPreview::sampleOrder(const QDateTime& date)
 {
     OrderReceiptData order;
-    order.orderId = QStringLiteral("123");
+    order.orderId = QStringLiteral("ORD-000123");
     order.orderNumber = QStringLiteral("ORD-000123");
     order.invoiceNumber = QStringLiteral("INV-000123");
     order.date = date;
