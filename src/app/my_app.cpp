@@ -4,6 +4,9 @@
 #include "app/di.h"
 #include "app/service_registry.h"
 #include "app/startup.h"
+#include "data/print/capability_profile.h"
+#include "data/print/native_tcp_service.h"
+#include "data/print/usb_printer_service.h"
 #include "domain/usecases/pos_usecases.h"
 #include "presentation/base/app_navigation.h"
 #include "presentation/clients/view/clients_view.h"
@@ -16,6 +19,7 @@
 #include "presentation/resources/font_manager.h"
 #include "presentation/resources/routes_manager.h"
 #include "presentation/resources/theme_manager.h"
+#include "presentation/settings/view/printer_settings_view.h"
 #include "presentation/splash/view/splash_view.h"
 #include "presentation/splash/viewModel/splash_cubit.h"
 #include "translation/translation_loader.h"
@@ -67,8 +71,12 @@ void addRoutes(AppNavigation& navigation)
         getClientsModules();
         return new ClientsView(registry.get<ClientsCubit>(), navigation);
     });
-    navigation.addRoute(Routes::printerSettingsRoute, [&navigation] {
-        return placeholderScreen(Routes::printerSettingsRoute, navigation);
+    navigation.addRoute(Routes::printerSettingsRoute, [&navigation, &registry] {
+        return new PrinterSettingsView(
+            {registry.get<AppPrefs>(), std::make_unique<NativeTcpService>(),
+             std::make_shared<UsbPrinterService>(UsbPrinterService::makeSystemPrintService()),
+             *registry.get<CapabilityProfile>()},
+            navigation);
     });
 }
 } // namespace

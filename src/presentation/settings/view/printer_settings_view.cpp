@@ -1,0 +1,656 @@
+#include "presentation/settings/view/printer_settings_view.h"
+
+#include "app/app_prefs.h"
+#include "data/print/native_tcp_service.h"
+#include "data/print/usb_printer_service.h"
+#include "presentation/base/app_navigation.h"
+#include "presentation/base/primary_icon.h"
+#include "presentation/base/toast_notifier.h"
+#include "presentation/resources/color_manager.h"
+#include "presentation/resources/routes_manager.h"
+#include "presentation/resources/styles_manager.h"
+#include "presentation/resources/values_manager.h"
+#include "presentation/settings/components/busy_button.h"
+#include "presentation/settings/components/receipt_preview_dialog.h"
+#include "presentation/settings/components/switch_tile.h"
+#include "presentation/settings/components/toggle_switch.h"
+#include "presentation/settings/viewModel/print_mode_label.h"
+#include "presentation/settings/viewModel/receipt_preview.h"
+
+#include <QComboBox>
+#include <QCoro/QCoroFuture>
+#include <QDialog>
+#include <QFuture>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace
+{
+const QString wirelessIcon = QStringLiteral("assets/icons/wifi.svg");
+const QString usbIcon = QStringLiteral("assets/icons/usb.svg");
+const QString printerIcon = QStringLiteral("assets/icons/printer.svg");
+const QString checkIcon = QStringLiteral("assets/icons/network_check.svg");
+const QString testingText = QStringLiteral("جاري الاختبار...");
+const QString noPrintersHint = QStringLiteral("لم يتم العثور على طابعات");
+const QString choosePrinterHint = QStringLiteral("اختر اسم الطابعة");
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(getMediumStyle(14, Qt::black).font);
+    return label;
+}
+
+QString fieldStyle()
+{
+    return QStringLiteral("QLineEdit, QComboBox { background: rgba(239, 241, 249, 153); border: 1px solid "
+                          "#E1E4EE; border-radius: %1px; padding: 0 %2px; min-height: %3px; }"
+                          "QLineEdit:focus, QComboBox:focus { border-color: %4; }"
+                          "QComboBox::drop-down { border: none; width: 32px; }"
+                          "QComboBox::down-arrow { image: url(:/assets/icons/chevron_down.svg); width: 16px;"
+                          " height: 16px; }")
+        .arg(int(AppRadius::s10))
+        .arg(int(AppWidth::s10))
+        .arg(int(AppHeight::s45))
+        .arg(ColorManager::primary.name());
+}
+
+QLabel* note(const QString& text, int size, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(getRegularStyle(size, ColorManager::grey).font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::grey.name()));
+    label->setWordWrap(true);
+    return label;
+}
+
+struct TabPage {
+    QScrollArea* scroll;
+    QWidget* page;
+    QVBoxLayout* column;
+};
+
+// A tab's scrolling column, at most 640 px wide in the middle, opening with a
+// printer icon, the tab's title and its hint.
+TabPage tabPage(const QString& title, const QString& hint)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    auto* page = new QWidget(holder);
+    page->setStyleSheet(fieldStyle());
+    page->setMaximumWidth(640);
+    centre->addWidget(page);
+    scroll->setWidget(holder);
+
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(int(AppWidth::s26), int(AppHeight::s24), int(AppWidth::s26),
+                               int(AppHeight::s24));
+    column->setSpacing(int(AppHeight::s10));
+    auto* icon = new QLabel(page);
+    icon->setPixmap(PrimaryIcon::pixmap(printerIcon, ColorManager::primary, 64, page->devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* heading = new QLabel(title, page);
+    heading->setFont(getSemiBoldStyle(20).font);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    QLabel* explanation = note(hint, 13, page);
+    explanation->setAlignment(Qt::AlignCenter);
+    column->addWidget(explanation);
+    column->addSpacing(int(AppHeight::s10));
+    return {scroll, page, column};
+}
+
+QLineEdit* textField(const QString& hint, const QString& icon, Qt::InputMethodHints keyboard, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(hint);
+    field->addAction(PrimaryIcon::icon(icon, ColorManager::grey, 20), QLineEdit::LeadingPosition);
+    field->setInputMethodHints(keyboard);
+    field->setFont(getRegularStyle(14).font);
+    // Addresses and port numbers read left to right even on a right-to-left screen.
+    field->setLayoutDirection(Qt::LeftToRight);
+    return field;
+}
+
+// A printer name reads left to right whatever the screen's direction.
+QString leftToRight(const QString& text)
+{
+    return QChar(0x202A) + text + QChar(0x202C);
+}
+
+QComboBox* modeList(const QList<PrintMode>& modes, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setFont(getRegularStyle(14).font);
+    for (PrintMode mode : modes)
+        list->addItem(printModeLabel(mode), int(mode));
+    return list;
+}
+
+void showMode(QComboBox* list, PrintMode mode)
+{
+    const int index = list->findData(int(mode));
+    list->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+// The printer's answer, or nothing when it gave none within `limit`. The service
+// is kept alive until its worker ends, so leaving the screen never waits for a
+// hung spooler.
+QCoro::Task<std::optional<bool>> testPrinterWithin(std::shared_ptr<UsbPrinterService> usb, QString name,
+                                                   std::chrono::milliseconds limit)
+{
+    auto promise = std::make_shared<QPromise<std::optional<bool>>>();
+    QFuture<std::optional<bool>> answer = promise->future();
+    promise->start();
+    const auto settle = [promise](std::optional<bool> value) {
+        if (promise->future().isFinished())
+            return;
+        promise->addResult(value);
+        promise->finish();
+    };
+    usb->testPrinter(name).then([usb, settle](bool printed) { settle(printed); });
+    QTimer::singleShot(limit, [settle] { settle(std::nullopt); });
+    co_return co_await answer;
+}
+
+// Asks before every printer setting is wiped; closing it counts as no.
+QDialog* resetConfirmation(QWidget* parent)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("resetDialog"));
+    dialog->setWindowTitle(QStringLiteral("إعادة تعيين إعدادات الطابعة"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(int(AppWidth::s26), int(AppHeight::s24), int(AppWidth::s26),
+                               int(AppHeight::s20));
+    layout->setSpacing(int(AppHeight::s16));
+    auto* title = new QLabel(dialog->windowTitle(), dialog);
+    title->setFont(getSemiBoldStyle(18).font);
+    auto* text =
+        new QLabel(QStringLiteral("سيتم حذف جميع إعدادات الطابعة اللاسلكية و USB. هل أنت متأكد؟"), dialog);
+    text->setFont(getRegularStyle(14).font);
+    text->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* no = new QPushButton(QStringLiteral("إلغاء"), dialog);
+    no->setObjectName(QStringLiteral("resetNo"));
+    auto* yes = new QPushButton(QStringLiteral("إعادة التعيين"), dialog);
+    yes->setObjectName(QStringLiteral("resetYes"));
+    yes->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(ColorManager::error.name()));
+    for (QPushButton* button : {no, yes}) {
+        button->setFont(getMediumStyle(14).font);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    dialog->setMinimumWidth(420);
+    return dialog;
+}
+} // namespace
+
+PrinterSettingsView::PrinterSettingsView(Services services, AppNavigation& navigation, Timings timings,
+                                         QWidget* parent)
+    : QWidget(parent), m_prefs(std::move(services.prefs)), m_tcp(std::move(services.tcp)),
+      m_usb(std::move(services.usb)), m_profile(std::move(services.profile)), m_navigation(navigation),
+      m_timings(timings)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* appBar = new QWidget(this);
+    appBar->setObjectName(QStringLiteral("appBar"));
+    appBar->setAttribute(Qt::WA_StyledBackground);
+    appBar->setStyleSheet(QStringLiteral("#appBar { background: %1; }"
+                                         "#appBar QToolButton { color: white; border: none; padding: 6px;"
+                                         " border-radius: 8px; }"
+                                         "#appBar QToolButton:hover { background: rgba(255, 255, 255, 30); }"
+                                         "#appBar QToolButton:disabled { color: rgba(255, 255, 255, 120); }")
+                              .arg(ColorManager::primary.name()));
+    auto* bar = new QHBoxLayout(appBar);
+    bar->setContentsMargins(int(AppWidth::s10), int(AppHeight::s8), int(AppWidth::s16), int(AppHeight::s8));
+    m_back = new QToolButton(appBar);
+    m_back->setIcon(PrimaryIcon::icon(QStringLiteral("assets/icons/arrow_back.svg"), Qt::white));
+    m_back->setIconSize({24, 24});
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setToolTip(QStringLiteral("رجوع"));
+    auto* title = new QLabel(QStringLiteral("إعدادات الطابعة"), appBar);
+    title->setFont(getSemiBoldStyle(20, Qt::white).font);
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    m_preview = new QToolButton(appBar);
+    m_preview->setText(QStringLiteral("معاينة الإيصال"));
+    m_preview->setIcon(PrimaryIcon::icon(QStringLiteral("assets/icons/receipt.svg"), Qt::white));
+    m_preview->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_preview->setFont(getMediumStyle(14, Qt::white).font);
+    m_preview->setCursor(Qt::PointingHandCursor);
+    bar->addWidget(m_back);
+    bar->addWidget(title);
+    bar->addStretch();
+    bar->addWidget(m_preview);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setExpanding(false);
+    m_tabs->setIconSize({22, 22});
+    m_tabs->setFont(getMediumStyle(15).font);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 12px 36px; color: %1; border: none;"
+                                         " border-bottom: 3px solid transparent; }"
+                                         "QTabBar::tab:selected { color: %2; border-bottom-color: %2; }")
+                              .arg(ColorManager::grey.name(), ColorManager::primary.name()));
+    m_tabs->addTab(buildWirelessTab(), PrimaryIcon::icon(wirelessIcon, ColorManager::primary),
+                   QStringLiteral("لاسلكي"));
+    m_tabs->addTab(buildUsbTab(), PrimaryIcon::icon(usbIcon, ColorManager::primary), QStringLiteral("USB"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar);
+    layout->addWidget(m_tabs, 1);
+
+    connect(m_back, &QToolButton::clicked, this, &PrinterSettingsView::leaveScreen);
+    connect(m_preview, &QToolButton::clicked, this, [this] { showReceiptPreview(); });
+
+    loadConfig();
+    render();
+    detectPrinters();
+}
+
+PrinterSettingsView::~PrinterSettingsView()
+{
+    m_tcp->dispose();
+}
+
+QWidget* PrinterSettingsView::buildWirelessTab()
+{
+    const TabPage tab = tabPage(QStringLiteral("إعدادات الطابعة اللاسلكية"),
+                                QStringLiteral("أدخل عنوان IP ومنفذ الطابعة الحرارية للطباعة عبر الشبكة"));
+    QWidget* page = tab.page;
+    QVBoxLayout* column = tab.column;
+
+    m_wirelessSwitch = new SwitchTile(QStringLiteral("تفعيل الطباعة اللاسلكية"),
+                                      QStringLiteral("عند الإيقاف يتم تخطي الطابعة اللاسلكية    "), page);
+    column->addWidget(m_wirelessSwitch);
+    column->addSpacing(int(AppHeight::s5));
+
+    column->addWidget(fieldLabel(QStringLiteral("نوع الطباعة"), page));
+    m_wirelessModeList = modeList({PrintMode::mainInvoice, PrintMode::productList, PrintMode::both}, page);
+    column->addWidget(m_wirelessModeList);
+
+    column->addWidget(fieldLabel(QStringLiteral("عنوان IP الطابعة"), page));
+    m_ipField = textField(QStringLiteral("مثال: 192.168.1.100"), wirelessIcon, Qt::ImhPreferNumbers, page);
+    column->addWidget(m_ipField);
+
+    column->addWidget(fieldLabel(QStringLiteral("رقم المنفذ"), page));
+    m_portField = textField(QStringLiteral("المنفذ الافتراضي: 9100"),
+                            QStringLiteral("assets/icons/lan_port.svg"), Qt::ImhDigitsOnly, page);
+    column->addWidget(m_portField);
+    column->addWidget(note(QStringLiteral("معظم طابعات الإيصالات الحرارية تستخدم المنفذ 9100"), 12, page));
+    column->addSpacing(int(AppHeight::s10));
+
+    m_wirelessTest = new BusyButton(QStringLiteral("اختبار الاتصال اللاسلكي"), checkIcon,
+                                    BusyButton::Look::outlined, page);
+    column->addWidget(m_wirelessTest);
+    column->addWidget(buildActions(page));
+    column->addStretch();
+
+    connect(m_wirelessSwitch->toggle(), &ToggleSwitch::toggled, this, [this](bool on) {
+        m_state.wirelessEnabled = on;
+        m_prefs->saveWirelessPrintingEnabled(on);
+    });
+    connect(m_wirelessModeList, &QComboBox::currentIndexChanged, this,
+            [this] { m_state.wirelessMode = PrintMode(m_wirelessModeList->currentData().toInt()); });
+    connect(m_wirelessTest, &QPushButton::clicked, this, [this] { testWirelessConnection(); });
+    return tab.scroll;
+}
+
+QWidget* PrinterSettingsView::buildUsbTab()
+{
+    const TabPage tab = tabPage(QStringLiteral("إعدادات طابعة USB"),
+                                QStringLiteral("اختر اسم الطابعة من القائمة (يتم الكشف تلقائياً)"));
+    QWidget* page = tab.page;
+    QVBoxLayout* column = tab.column;
+
+    m_usbSwitch =
+        new SwitchTile(QStringLiteral("تفعيل الطباعة عبر USB"),
+                       QStringLiteral("عند الإيقاف يتم تخطي طابعة USB والطباعة اللاسلكي فقط"), page);
+    column->addWidget(m_usbSwitch);
+    column->addSpacing(int(AppHeight::s5));
+
+    column->addWidget(fieldLabel(QStringLiteral("نوع الطباعة"), page));
+    m_usbModeList = modeList({PrintMode::mainInvoice, PrintMode::both}, page);
+    column->addWidget(m_usbModeList);
+
+    column->addWidget(fieldLabel(QStringLiteral("اسم الطابعة"), page));
+    m_printerList = new QComboBox(page);
+    m_printerList->setFont(getRegularStyle(14).font);
+    column->addWidget(m_printerList);
+
+    m_refresh = new BusyButton(QStringLiteral("تحديث قائمة الطابعات"),
+                               QStringLiteral("assets/icons/refresh.svg"), BusyButton::Look::outlined, page);
+    column->addWidget(m_refresh);
+    m_usbTest =
+        new BusyButton(QStringLiteral("اختبار اتصال USB"), checkIcon, BusyButton::Look::outlined, page);
+    column->addWidget(m_usbTest);
+    column->addWidget(buildActions(page));
+    column->addStretch();
+
+    connect(m_usbSwitch->toggle(), &ToggleSwitch::toggled, this, [this](bool on) {
+        m_state.usbEnabled = on;
+        m_prefs->saveUsbPrintingEnabled(on);
+    });
+    connect(m_usbModeList, &QComboBox::currentIndexChanged, this,
+            [this] { m_state.usbMode = PrintMode(m_usbModeList->currentData().toInt()); });
+    connect(m_printerList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_state.selectedUsbPrinter = m_printerList->itemData(index).toString();
+    });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { detectPrinters(); });
+    connect(m_usbTest, &QPushButton::clicked, this, [this] { testUsbConnection(); });
+    return tab.scroll;
+}
+
+QWidget* PrinterSettingsView::buildActions(QWidget* page)
+{
+    auto* actions = new QWidget(page);
+    auto* column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, int(AppHeight::s10), 0, 0);
+    column->setSpacing(int(AppHeight::s10));
+    auto* save = new BusyButton(QStringLiteral("حفظ الإعدادات"), QStringLiteral("assets/icons/printer.svg"),
+                                BusyButton::Look::filled, actions);
+    auto* reset =
+        new BusyButton(QStringLiteral("إعادة تعيين جميع الإعدادات"),
+                       QStringLiteral("assets/icons/refresh.svg"), BusyButton::Look::destructive, actions);
+    column->addWidget(save);
+    column->addWidget(reset);
+    m_saveButtons.append(save);
+    m_resetButtons.append(reset);
+    connect(save, &QPushButton::clicked, this, [this] { saveConfig(); });
+    connect(reset, &QPushButton::clicked, this, &PrinterSettingsView::resetAllConfig);
+    return actions;
+}
+
+void PrinterSettingsView::loadConfig()
+{
+    m_state.wirelessEnabled = m_prefs->isWirelessPrintingEnabled();
+    m_state.usbEnabled = m_prefs->isUsbPrintingEnabled();
+    m_state.wirelessMode = m_prefs->getWirelessPrintMode();
+    m_state.usbMode = m_prefs->getUsbPrintMode();
+    if (const auto wireless = m_prefs->getPrinterConfig()) {
+        m_ipField->setText(wireless->ip.value_or(QString()));
+        m_portField->setText(QString::number(wireless->port.value_or(kDefaultPort)));
+    } else {
+        m_portField->setText(QString::number(kDefaultPort));
+    }
+    if (const auto usb = m_prefs->getUsbPrinterConfig())
+        m_state.selectedUsbPrinter = usb->usbPrinterName;
+}
+
+void PrinterSettingsView::render()
+{
+    const QSignalBlocker wirelessSwitch(m_wirelessSwitch->toggle());
+    const QSignalBlocker usbSwitch(m_usbSwitch->toggle());
+    const QSignalBlocker wirelessMode(m_wirelessModeList);
+    const QSignalBlocker usbMode(m_usbModeList);
+    const QSignalBlocker printers(m_printerList);
+    m_wirelessSwitch->toggle()->setChecked(m_state.wirelessEnabled);
+    m_usbSwitch->toggle()->setChecked(m_state.usbEnabled);
+    showMode(m_wirelessModeList, m_state.wirelessMode);
+    showMode(m_usbModeList, m_state.usbMode);
+
+    m_printerList->clear();
+    for (const QString& name : m_state.detectedPrinters)
+        m_printerList->addItem(leftToRight(name), name);
+    m_printerList->setPlaceholderText(m_state.detectedPrinters.isEmpty() ? noPrintersHint
+                                                                         : choosePrinterHint);
+    m_printerList->setCurrentIndex(
+        m_state.selectedUsbPrinter ? int(m_state.detectedPrinters.indexOf(*m_state.selectedUsbPrinter)) : -1);
+
+    m_wirelessTest->setBusy(m_state.testingWireless, testingText);
+    m_usbTest->setBusy(m_state.testingUsb, testingText);
+    for (BusyButton* save : m_saveButtons)
+        save->setBusy(m_state.saving);
+    m_preview->setEnabled(!m_state.previewing);
+}
+
+QCoro::Task<> PrinterSettingsView::detectPrinters()
+{
+    QPointer<PrinterSettingsView> self(this);
+    const auto usb = m_usb;
+    auto listing = usb->listAvailablePrinters();
+    const Result<QStringList> found = co_await std::move(listing);
+    if (!self || !self->isShown() || !found)
+        co_return;
+    m_state.detectedPrinters = *found;
+    if (m_state.selectedUsbPrinter && !found->contains(*m_state.selectedUsbPrinter))
+        m_state.selectedUsbPrinter.reset();
+    if (!m_state.selectedUsbPrinter && found->size() == 1)
+        m_state.selectedUsbPrinter = found->first();
+    render();
+}
+
+QCoro::Task<> PrinterSettingsView::testWirelessConnection()
+{
+    const QString ip = m_ipField->text().trimmed();
+    if (ip.isEmpty()) {
+        showMessage(QStringLiteral("يرجى إدخال عنوان IP الطابعة أولاً"), true);
+        co_return;
+    }
+    bool isNumber = false;
+    int port = m_portField->text().trimmed().toInt(&isNumber);
+    if (!isNumber)
+        port = kDefaultPort;
+
+    QPointer<PrinterSettingsView> self(this);
+    m_state.testingWireless = true;
+    render();
+    auto connecting = m_tcp->connect(ip, port, m_timings.wirelessTestTimeout);
+    const TcpConnectionResult result = co_await std::move(connecting);
+    if (!self || !self->isShown())
+        co_return;
+    if (result.success) {
+        showMessage(QStringLiteral("تم الاتصال بالطابعة اللاسلكية بنجاح"), false);
+    } else {
+        showMessage(QStringLiteral("فشل الاتصال: تأكد من أن:\n1. الجهاز متصل بنفس شبكة WiFi\n"
+                                   "2. الطابعة تعمل وموصلة بالشبكة\n") +
+                        result.error.value_or(QString()),
+                    true);
+    }
+    auto closing = m_tcp->disconnect();
+    co_await std::move(closing);
+    if (!self)
+        co_return;
+    m_state.testingWireless = false;
+    render();
+}
+
+QCoro::Task<> PrinterSettingsView::testUsbConnection()
+{
+    const QString name = m_state.selectedUsbPrinter.value_or(QString());
+    if (name.isEmpty()) {
+        showMessage(QStringLiteral("يرجى اختيار اسم الطابعة أولاً"), true);
+        co_return;
+    }
+    QPointer<PrinterSettingsView> self(this);
+    m_state.testingUsb = true;
+    render();
+    auto testing = testPrinterWithin(m_usb, name, m_timings.usbTestTimeout);
+    const std::optional<bool> printed = co_await std::move(testing);
+    if (!self || !self->isShown())
+        co_return;
+    if (!printed)
+        showMessage(QStringLiteral("فشل الاتصال — لم تستجب الطابعة. تأكد من تشغيلها"), true);
+    else if (*printed)
+        showMessage(QStringLiteral("تم الاتصال بطابعة USB بنجاح"), false);
+    else
+        showMessage(QStringLiteral("فشل الاتصال — تأكد من توصيل الطابعة"), true);
+    m_state.testingUsb = false;
+    render();
+}
+
+bool PrinterSettingsView::isValidIpAddress(const QString& text)
+{
+    const QStringList parts = text.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        bool isNumber = false;
+        const int value = part.toInt(&isNumber, 10);
+        if (!isNumber || value < 0 || value > 255)
+            return false;
+    }
+    return true;
+}
+
+QCoro::Task<> PrinterSettingsView::saveConfig()
+{
+    const QString ip = m_ipField->text().trimmed();
+    const QString portText = m_portField->text().trimmed();
+    std::optional<QString> error;
+    if (!ip.isEmpty() && !isValidIpAddress(ip))
+        error = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
+    std::optional<int> port;
+    if (!portText.isEmpty()) {
+        bool isNumber = false;
+        port = portText.toInt(&isNumber);
+        if ((!isNumber || *port < 1 || *port > 65535) && !error)
+            error = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
+    }
+    if (error) {
+        showMessage(*error, true);
+        co_return;
+    }
+
+    QPointer<PrinterSettingsView> self(this);
+    // Everything to store is taken now: storing goes on even if the screen is left meanwhile.
+    const auto prefs = m_prefs;
+    const std::optional<QString> usbName = m_state.selectedUsbPrinter;
+    const PrintMode wirelessMode = m_state.wirelessMode;
+    const PrintMode usbMode = m_state.usbMode;
+    m_state.saving = true;
+    render();
+
+    bool stored = true;
+    if (!ip.isEmpty() && port) {
+        auto write = prefs->savePrinterConfig(PrinterConfig::wireless(ip, *port));
+        stored &= co_await std::move(write);
+    } else {
+        auto write = prefs->clearPrinterConfig();
+        stored &= co_await std::move(write);
+    }
+    if (usbName && !usbName->isEmpty()) {
+        auto write = prefs->saveUsbPrinterConfig(PrinterConfig::usb(*usbName));
+        stored &= co_await std::move(write);
+    } else {
+        auto write = prefs->clearUsbPrinterConfig();
+        stored &= co_await std::move(write);
+    }
+    auto writeWirelessMode = prefs->saveWirelessPrintMode(wirelessMode);
+    stored &= co_await std::move(writeWirelessMode);
+    auto writeUsbMode = prefs->saveUsbPrintMode(usbMode);
+    stored &= co_await std::move(writeUsbMode);
+
+    if (!self || !self->isShown())
+        co_return;
+    m_state.saving = false;
+    render();
+    // A store that could not write keeps the screen open: the cashier's entries are not lost.
+    if (!stored) {
+        showMessage(QStringLiteral("تعذر حفظ إعدادات الطابعة"), true);
+        co_return;
+    }
+    showMessage(QStringLiteral("تم حفظ الإعدادات بنجاح"), false);
+    leaveScreen();
+}
+
+void PrinterSettingsView::resetAllConfig()
+{
+    QDialog* dialog = resetConfirmation(this);
+    connect(dialog, &QDialog::finished, this, [this](int answer) {
+        if (answer == QDialog::Accepted && isShown())
+            applyReset();
+    });
+    dialog->open();
+}
+
+QCoro::Task<> PrinterSettingsView::applyReset()
+{
+    QPointer<PrinterSettingsView> self(this);
+    const auto prefs = m_prefs;
+    auto reset = prefs->resetAllPrinterSettings();
+    co_await std::move(reset);
+    if (!self || !self->isShown())
+        co_return;
+    m_ipField->clear();
+    m_portField->setText(QString::number(kDefaultPort));
+    m_state.selectedUsbPrinter.reset();
+    m_state.detectedPrinters.clear();
+    m_state.wirelessEnabled = true;
+    m_state.usbEnabled = true;
+    render();
+    showMessage(QStringLiteral("تمت إعادة تعيين إعدادات الطابعة"), false);
+}
+
+QCoro::Task<> PrinterSettingsView::showReceiptPreview()
+{
+    const std::optional<Tenant> tenant = m_prefs->getFullTenant();
+    if (!tenant) {
+        showMessage(QStringLiteral("بيانات المتجر غير متوفرة"), true);
+        co_return;
+    }
+    const QList<ReceiptPreviewPrinter> printers{{QStringLiteral("الطابعة اللاسلكية"), m_state.wirelessMode},
+                                                {QStringLiteral("طابعة USB"), m_state.usbMode}};
+    QPointer<PrinterSettingsView> self(this);
+    m_state.previewing = true;
+    render();
+    // Rasterising and decoding two receipts takes far longer than a frame: off the window's thread.
+    auto rendering = QtConcurrent::run([preview = ReceiptPreview(m_profile), tenant = *tenant, printers] {
+        return preview.render(tenant, printers);
+    });
+    const auto sections = co_await rendering;
+    if (!self || !self->isShown())
+        co_return;
+    m_state.previewing = false;
+    render();
+    if (!sections) {
+        showMessage(QStringLiteral("فشل في بناء الفاتورة: ") + sections.error(), true);
+        co_return;
+    }
+    auto* dialog = new ReceiptPreviewDialog(*sections, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void PrinterSettingsView::showMessage(const QString& message, bool failure)
+{
+    showToast(failure ? Toast::error : Toast::success, this, message);
+}
+
+void PrinterSettingsView::leaveScreen()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_tcp->dispose();
+    if (!m_navigation.pop())
+        m_navigation.replace(Routes::homeRoute);
+}
