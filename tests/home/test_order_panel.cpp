@@ -1,10 +1,12 @@
 // The order panel and the edit-item dialog, driven through their widgets.
 #include "fake_usecase.h"
 #include "home_fixture.h"
+#include "loopback_http_server.h"
 
 #include "presentation/base/network_image_cache.h"
 #include "presentation/base/primary_text_ff.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/home/components/add_customer_dialog.h"
 #include "presentation/home/components/amount_label.h"
 #include "presentation/home/components/cart_item_row.h"
 #include "presentation/home/components/choice_row.h"
@@ -20,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +243,18 @@ private Q_SLOTS:
         QCOMPARE(h.state().cartItems.value(0).basePrice, 2.5);
     }
 
+    void enterSavesLikeTheButton()
+    {
+        Harness h;
+        h.load();
+        h.add({AddToCart{product(4), 1}});
+        QPointer<EditCartItemDialog> dialog = h.tapRow(0);
+        retype(dialog->quantityField(), QStringLiteral("4"));
+        QTest::keyClick(dialog->quantityField()->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(h.state().cartItems.value(0).quantity, 4);
+    }
+
     void cancelAndCloseSendNothing_data()
     {
         QTest::addColumn<bool>("useCloseIcon");
@@ -259,6 +274,38 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY(!dialog);
         QCOMPARE(h.state().cartItems.value(0).quantity, 1);
+    }
+
+    void rowPictureFromTheNetwork()
+    {
+        LoopbackHttpServer server;
+        QByteArray png;
+        {
+            QImage red(40, 40, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            red.save(&buffer, "PNG");
+        }
+        server.setHandler([png](const LoopbackHttpServer::Request& request) {
+            return request.path == "/juice.png" ? LoopbackHttpServer::Reply{200, png, "image/png"}
+                                                : LoopbackHttpServer::Reply{404, "{}"};
+        });
+        Product juice = product(1);
+        juice.image = server.url().toString() + QStringLiteral("/juice.png");
+        Product water = product(2);
+        water.image = server.url().toString() + QStringLiteral("/missing.png");
+        Harness h;
+        h.load();
+        h.add({AddToCart{juice, 1}, AddToCart{water, 1}, AddToCart{product(3), 1}});
+        QTRY_VERIFY(h.row(0)->showsProductPicture());
+        QCOMPARE(h.row(0)->picture()->pixmap().toImage().pixelColor(40, 40), QColor(Qt::red));
+        QTRY_COMPARE(server.requests().size(), 2);
+        QTest::qWait(20);
+        QVERIFY(!h.row(1)->showsProductPicture());
+        QVERIFY(!h.row(2)->showsProductPicture());
+        QVERIFY(!h.row(1)->picture()->pixmap().isNull());
+        QVERIFY(!h.row(2)->picture()->pixmap().isNull());
     }
 
     void vatAndPaymentSections_data()
@@ -412,6 +459,17 @@ private Q_SLOTS:
         QVERIFY(customer->searchField()->text().isEmpty());
     }
 
+    void addCustomerButtonOpensTheDialog()
+    {
+        Harness h;
+        h.load();
+        QTest::mouseClick(h.panel->customerSection()->addButton(), Qt::LeftButton);
+        auto* dialog = h.panel->findChild<AddCustomerDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    }
+
     void emptiedSearchOffersNothing()
     {
         Harness h;
@@ -456,8 +514,11 @@ private Q_SLOTS:
         h.add({AddToCart{juice, 2}, AddToCart{bread, 4}, AddToCart{milk, 1}, UpdateCartItem{12, 2.5, 4},
                SelectClient{sara()}, SelectPaymentMethod{2}});
         h.panel->customerSection()->searchField()->setText(QStringLiteral("سارة علي - 0501112222"));
+        // The whole column at the panel's width, as the cashier scrolls through it.
+        QWidget* content = h.panel->content();
+        content->resize(content->width(), content->sizeHint().height());
         QTest::qWait(50);
-        QVERIFY(h.window.grab().save(QDir(out).filePath(QStringLiteral("order-panel.png"))));
+        QVERIFY(content->grab().save(QDir(out).filePath(QStringLiteral("order-panel.png"))));
 
         EditCartItemDialog* dialog = h.tapRow(2);
         retype(dialog->quantityField(), QStringLiteral("15"));

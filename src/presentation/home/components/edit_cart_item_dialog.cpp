@@ -88,7 +88,7 @@ EditCartItemDialog::EditCartItemDialog(const CartItem& item, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(int(AppWidth::s10));
     m_save = new PrimaryElevatedButton(trKey(QStringLiteral("edit_item_save")), this);
-    m_save->setDefault(true);
+    m_save->setDefault(true); // Enter in either field saves
     buttons->addWidget(m_save, 1);
     m_cancel = new QPushButton(trKey(QStringLiteral("edit_item_cancel")), this);
     m_cancel->setCursor(Qt::PointingHandCursor);
@@ -104,8 +104,6 @@ EditCartItemDialog::EditCartItemDialog(const CartItem& item, QWidget* parent)
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &EditCartItemDialog::save);
-    connect(m_price, &PrimaryTextFF::submitted, this, &EditCartItemDialog::save);
-    connect(m_quantity, &PrimaryTextFF::submitted, this, &EditCartItemDialog::save);
 }
 
 std::optional<QString> EditCartItemDialog::checkPrice(const QString& text) const
