@@ -112,6 +112,7 @@ void CustomerSection::showCustomer(const HomeLoaded& state)
     } else if (m_seenClient) {
         // The choice is gone (cleared, or the order was placed): so is its text.
         m_seenClient.reset();
+        m_query.clear();
         m_search->setText({});
     }
 }
