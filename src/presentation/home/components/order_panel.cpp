@@ -82,7 +82,8 @@ OrderPanel::OrderPanel(HomeBloc& bloc, ClientsCubit& clients, std::shared_ptr<Ap
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On the narrowest windows the column scrolls sideways rather than cut its rows.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
