@@ -5,6 +5,9 @@
 #include "app/startup.h"
 #include "domain/usecases/pos_usecases.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/home/view/home_view.h"
+#include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/login/view/login_view.h"
 #include "presentation/login/view/logout_flow.h"
 #include "presentation/login/viewModel/login_cubit.h"
@@ -52,14 +55,24 @@ void addRoutes(AppNavigation& navigation)
             std::make_unique<LoginCubit>(registry.get<PosLoginUsecase>(), registry.get<AppPrefs>()),
             navigation);
     });
-    navigation.addRoute(Routes::homeRoute,
-                        [&navigation] { return placeholderScreen(Routes::homeRoute, navigation); });
+    navigation.addRoute(Routes::homeRoute, [&navigation, &registry] {
+        auto bloc = std::make_unique<HomeBloc>(
+            registry.get<GetProductsUsecase>(), registry.get<GetCategoriesUsecase>(),
+            registry.get<GetPaymentMethodsUsecase>(), registry.get<GetDefaultClientUsecase>(),
+            registry.get<CreateOrderUsecase>(), registry.get<InvoicePrintService>(),
+            registry.get<AppPrefs>());
+        auto clients = std::make_shared<ClientsCubit>(registry.get<GetClientsUsecase>(),
+                                                      registry.get<CreateClientUsecase>());
+        return new HomeView(std::move(bloc), std::move(clients), registry.get<AppPrefs>(),
+                            registry.get<PosLogoutUsecase>(), navigation);
+    });
     navigation.addRoute(Routes::ordersRoute,
                         [&navigation] { return placeholderScreen(Routes::ordersRoute, navigation); });
     navigation.addRoute(Routes::clientsRoute,
                         [&navigation] { return placeholderScreen(Routes::clientsRoute, navigation); });
-    navigation.addRoute(Routes::printerSettingsRoute,
-                        [&navigation] { return placeholderScreen(Routes::printerSettingsRoute, navigation); });
+    navigation.addRoute(Routes::printerSettingsRoute, [&navigation] {
+        return placeholderScreen(Routes::printerSettingsRoute, navigation);
+    });
 }
 } // namespace
 
