@@ -11,8 +11,9 @@
 #include "presentation/base/app_navigation.h"
 #include "presentation/clients/view/clients_view.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/home/view/home_view.h"
+#include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/login/view/login_view.h"
-#include "presentation/login/view/logout_flow.h"
 #include "presentation/login/viewModel/login_cubit.h"
 #include "presentation/orders/view/orders_view.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
@@ -25,31 +26,10 @@
 #include "translation/translation_loader.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
-// Stands in for a screen that is not built yet; it can still log out.
-QWidget* placeholderScreen(const QString& title, AppNavigation& navigation)
-{
-    auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(title, page);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    auto* logout = new QPushButton(QStringLiteral("تسجيل الخروج"), page);
-    QObject::connect(logout, &QPushButton::clicked, page, [page, &navigation] {
-        auto& registry = ServiceRegistry::instance();
-        runLogoutFlow(page, registry.get<PosLogoutUsecase>(), registry.get<AppPrefs>(), navigation);
-    });
-    layout->addWidget(logout, 0, Qt::AlignCenter);
-    return page;
-}
-
 void addRoutes(AppNavigation& navigation)
 {
     auto& registry = ServiceRegistry::instance();
@@ -61,8 +41,17 @@ void addRoutes(AppNavigation& navigation)
             std::make_unique<LoginCubit>(registry.get<PosLoginUsecase>(), registry.get<AppPrefs>()),
             navigation);
     });
-    navigation.addRoute(Routes::homeRoute,
-                        [&navigation] { return placeholderScreen(Routes::homeRoute, navigation); });
+    navigation.addRoute(Routes::homeRoute, [&navigation, &registry] {
+        auto bloc = std::make_unique<HomeBloc>(
+            registry.get<GetProductsUsecase>(), registry.get<GetCategoriesUsecase>(),
+            registry.get<GetPaymentMethodsUsecase>(), registry.get<GetDefaultClientUsecase>(),
+            registry.get<CreateOrderUsecase>(), registry.get<InvoicePrintService>(),
+            registry.get<AppPrefs>());
+        auto clients = std::make_shared<ClientsCubit>(registry.get<GetClientsUsecase>(),
+                                                      registry.get<CreateClientUsecase>());
+        return new HomeView(std::move(bloc), std::move(clients), registry.get<AppPrefs>(),
+                            registry.get<PosLogoutUsecase>(), navigation);
+    });
     navigation.addRoute(Routes::ordersRoute, [&navigation, &registry] {
         getOrdersModules();
         return new OrdersView(registry.get<OrdersCubit>(), navigation);

@@ -132,7 +132,7 @@ void ListPage::resizeEvent(QResizeEvent* event)
 
 QWidget* ListPage::loadingBlock()
 {
-    return centred(new ProgressIndicator(40));
+    return centred(new ProgressIndicator(40, ColorManager::primary));
 }
 
 QWidget* ListPage::pageHeader(const QString& title, QPushButton* action)

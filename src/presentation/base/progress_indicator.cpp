@@ -1,30 +1,18 @@
 #include "presentation/base/progress_indicator.h"
 
-#include "presentation/resources/color_manager.h"
-
 #include <QPainter>
 #include <QTimer>
 
-ProgressIndicator::ProgressIndicator(int size, QWidget* parent)
-    : QWidget(parent), m_size(size), m_spin(new QTimer(this))
+ProgressIndicator::ProgressIndicator(int diameter, const QColor& color, QWidget* parent)
+    : QWidget(parent), m_diameter(diameter), m_color(color), m_spin(new QTimer(this))
 {
-    setFixedSize(size, size);
+    setFixedSize(diameter, diameter);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spin->setInterval(16);
     connect(m_spin, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 6) % 360;
+        m_angle = (m_angle + 8) % 360;
         update();
     });
-}
-
-void ProgressIndicator::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = qMax(2.0, m_size / 9.0);
-    QPen pen(ColorManager::primary, stroke, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    const QRectF ring = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
-    painter.drawArc(ring, -m_angle * 16, 270 * 16);
 }
 
 void ProgressIndicator::showEvent(QShowEvent*)
@@ -35,4 +23,14 @@ void ProgressIndicator::showEvent(QShowEvent*)
 void ProgressIndicator::hideEvent(QHideEvent*)
 {
     m_spin->stop();
+}
+
+void ProgressIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = qMax(2.0, m_diameter / 10.0);
+    painter.setPen(QPen(m_color, stroke, Qt::SolidLine, Qt::RoundCap));
+    const qreal inset = stroke / 2 + 1;
+    painter.drawArc(QRectF(rect()).adjusted(inset, inset, -inset, -inset), -m_angle * 16, 270 * 16);
 }

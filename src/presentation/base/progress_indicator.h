@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QTimer;
 
-// A small spinning ring in the primary colour, for work in progress inside a
-// page or a row; it turns only while shown.
+// A spinning arc that says "wait". It turns only while shown, so a hidden
+// one costs nothing.
 class ProgressIndicator : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProgressIndicator(int size = 36, QWidget* parent = nullptr);
+    explicit ProgressIndicator(int diameter, const QColor& color, QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {m_size, m_size}; }
+    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,7 +21,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    int m_size;
+    int m_diameter;
+    QColor m_color;
     QTimer* m_spin;
     int m_angle = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/app_prefs.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/keyboard_focus.h"
 #include "presentation/base/toast_notifier.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
@@ -9,7 +10,6 @@
 #include "presentation/resources/values_manager.h"
 #include "translation/translation_loader.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,12 +65,6 @@ QDialog* confirmationDialog(QWidget* parent)
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     return dialog;
 }
-
-void dropFocus()
-{
-    if (QWidget* focused = QApplication::focusWidget())
-        focused->clearFocus();
-}
 } // namespace
 
 QCoro::Task<> runLogoutFlow(QWidget* context, std::shared_ptr<LogoutUsecase> logout,
@@ -100,6 +94,6 @@ QCoro::Task<> runLogoutFlow(QWidget* context, std::shared_ptr<LogoutUsecase> log
         showToast(Toast::success, screen, trKey(QStringLiteral("sidebar_logout")));
     else
         showToast(Toast::warning, screen, result.error().message);
-    dropFocus();
+    dropKeyboardFocus();
     nav->replace(Routes::loginRoute);
 }

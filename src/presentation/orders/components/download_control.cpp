@@ -15,7 +15,7 @@ DownloadControl::DownloadControl(bool downloading, std::function<void()> onTap, 
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     if (downloading) {
-        box->addWidget(new ProgressIndicator(20, this), 0, Qt::AlignCenter);
+        box->addWidget(new ProgressIndicator(20, ColorManager::primary, this), 0, Qt::AlignCenter);
         return;
     }
     m_button = new QToolButton(this);
