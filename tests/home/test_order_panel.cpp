@@ -15,7 +15,7 @@
 #include "presentation/home/components/customer_section.h"
 #include "presentation/home/components/edit_cart_item_dialog.h"
 #include "presentation/home/components/order_panel.h"
-#include "presentation/home/components/toggle_switch.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/resources/font_manager.h"
 #include "presentation/resources/theme_manager.h"
 #include "translation/translation_loader.h"

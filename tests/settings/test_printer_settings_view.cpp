@@ -10,7 +10,7 @@
 #include "presentation/settings/components/busy_button.h"
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
-#include "presentation/settings/components/toggle_switch.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/settings/view/printer_settings_view.h"
 #include "translation/translation_loader.h"
 #include "virtual_printer_process.h"

@@ -5,7 +5,7 @@
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/add_customer_dialog.h"
 #include "presentation/home/components/customer_card.h"
-#include "presentation/home/components/toggle_switch.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"

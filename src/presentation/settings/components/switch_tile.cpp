@@ -3,7 +3,7 @@
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
 #include "presentation/resources/values_manager.h"
-#include "presentation/settings/components/toggle_switch.h"
+#include "presentation/base/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

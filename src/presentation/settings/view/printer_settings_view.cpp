@@ -13,7 +13,7 @@
 #include "presentation/settings/components/busy_button.h"
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
-#include "presentation/settings/components/toggle_switch.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/settings/viewModel/print_mode_label.h"
 #include "presentation/settings/viewModel/receipt_preview.h"
 

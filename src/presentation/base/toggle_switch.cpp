@@ -1,4 +1,4 @@
-#include "presentation/settings/components/toggle_switch.h"
+#include "presentation/base/toggle_switch.h"
 
 #include "presentation/resources/color_manager.h"
 
