@@ -76,7 +76,10 @@ void startApplication(QMainWindow& window, const QStringList& arguments, std::fu
         QPointer<QMainWindow> host(&window);
         auto startup = runStartupSequence(arguments);
         if (!co_await std::move(startup)) {
-            QCoreApplication::exit(1);
+            // Queued: a refusal found before the host enters its event loop
+            // would otherwise be lost, and the program would run on without a window.
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
             co_return;
         }
         if (!host)

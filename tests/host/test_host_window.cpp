@@ -2,6 +2,9 @@
 #include "host_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -18,6 +21,11 @@ public:
     void handleNativeMessage(const void*) override {}
     QList<std::uintptr_t> themedWindows;
 };
+
+QString hostProgram()
+{
+    return QDir(qEnvironmentVariable("TARVENDO_BUILD_DIR")).filePath(QStringLiteral("host/TarvendoCashier"));
+}
 } // namespace
 
 class TestHostWindow : public QObject
@@ -54,6 +62,50 @@ private Q_SLOTS:
         window.show();
         QTimer::singleShot(0, &window, &QWidget::close);
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // The program hands its own arguments, in order and without its name, to
+    // the module: each option meets its own value there. "@" stands for a
+    // profile folder; exit code -1 means the program starts and keeps running.
+    void argumentsReachTheModuleInOrder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("back office refused")
+            << QStringList{"--profile", "@", "--backoffice", "http://10.0.0.5/api"} << 1
+            << "\"http://10.0.0.5/api\" refused";
+        QTest::newRow("last option without its value")
+            << QStringList{"--backoffice", "http://127.0.0.1:1/api", "--profile"} << 1
+            << "--profile needs a value";
+        QTest::newRow("both taken") << QStringList{"--backoffice", "http://127.0.0.1:1/api", "--profile", "@"}
+                                    << -1 << "";
+    }
+    void argumentsReachTheModuleInOrder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString profile = dir.filePath(QStringLiteral("profile"));
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), profile);
+
+        QProcess program;
+        program.start(hostProgram(), arguments);
+        QVERIFY2(program.waitForStarted(10000), qPrintable(hostProgram()));
+        if (exitCode < 0) {
+            // The settings file of the profile is opened during start-up.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(profile).isDir(), 30000);
+            QCOMPARE(program.state(), QProcess::Running);
+            program.terminate();
+            QVERIFY(program.waitForFinished(10000));
+            return;
+        }
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), exitCode);
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+        QVERIFY(!QFileInfo::exists(profile));
     }
 };
 

@@ -1,7 +1,12 @@
 #include "app/app_prefs.h"
 #include "app/in_memory_secret_store.h"
+#include "domain/usecases/pos_usecases.h"
+#include "loopback_http_server.h"
 #include "presentation/base/app_navigation.h"
 #include "presentation/login/view/logout_flow.h"
+#include "presentation/splash/viewModel/splash_cubit.h"
+#include "repository_stack.h"
+#include "translation/translation_loader.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -32,6 +37,14 @@ QDialog* openDialog()
             return dialog;
     return nullptr;
 }
+
+QStringList toastMessages(QWidget* window)
+{
+    QStringList messages;
+    for (auto* label : window->findChildren<QLabel*>(QStringLiteral("toastMessage")))
+        messages.append(label->text());
+    return messages;
+}
 } // namespace
 
 class TestLogoutFlow : public QObject
@@ -45,6 +58,8 @@ private:
     AppNavigation* m_nav = nullptr;
 
 private Q_SLOTS:
+    void initTestCase() { TranslationLoader::init(); }
+
     void init()
     {
         auto settings =
@@ -101,6 +116,56 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(m_logout->ids.isEmpty());
         QCOMPARE(m_nav->location(), QStringLiteral("/home"));
+    }
+
+    // Through the real use case and repository: only a logout the back office
+    // accepts ends the session; after a refusal the cashier is on the login
+    // screen, but the next start opens the sales screen again.
+    void sessionAfterTheBackOfficeAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("nextStart");
+        QTest::newRow("refused") << 401 << QByteArray(R"({"message":"Token expired"})") << "Token expired"
+                                 << "tok-7"
+                                 << "/home";
+        QTest::newRow("unreachable") << 0 << QByteArray() << "connectionTimeout"
+                                     << "tok-7"
+                                     << "/home";
+        QTest::newRow("accepted") << 200 << QByteArray(R"({"message":"bye"})") << "تسجيل الخروج"
+                                  << ""
+                                  << "/login";
+    }
+    void sessionAfterTheBackOfficeAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, toast);
+        QFETCH(QString, token);
+        QFETCH(QString, nextStart);
+        LoopbackHttpServer server;
+        server.answer(status, body);
+        const QUrl backOffice =
+            status ? server.url()
+                   : QUrl(QStringLiteral("http://127.0.0.1:%1").arg(LoopbackHttpServer::closedPort()));
+        RepositoryStack stack(backOffice, QStringLiteral("tok-7"));
+        QCoro::waitFor(stack.prefs->saveUserId(42));
+
+        runLogoutFlow(m_nav->currentPage(), std::make_shared<PosLogoutUsecase>(stack.repository), stack.prefs,
+                      *m_nav);
+        QTRY_VERIFY(openDialog());
+        QTest::mouseClick(openDialog()->findChild<QPushButton*>(QStringLiteral("confirmButton")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(m_nav->location(), QStringLiteral("/login"));
+        QTRY_VERIFY(toastMessages(m_window.get()).contains(toast));
+        QCOMPARE(stack.prefs->getUserToken(), token);
+        QCOMPARE(stack.prefs->getUserId(), token.isEmpty() ? 0 : 42);
+
+        SplashCubit nextRun(stack.prefs, std::chrono::milliseconds(0));
+        QCoro::waitFor(nextRun.start());
+        QCOMPARE(splashStateText(nextRun.state()), "SplashState.success(route: " + nextStart + ")");
     }
 };
 
