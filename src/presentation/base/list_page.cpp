@@ -165,7 +165,7 @@ QPushButton* ListPage::headerButton(const QString& text, const QString& iconPath
     return button;
 }
 
-QWidget* ListPage::errorBlock(const QString& message, std::function<void()> retry)
+QWidget* ListPage::errorContent(QWidget* header, const QString& message, std::function<void()> retry)
 {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
@@ -181,7 +181,11 @@ QWidget* ListPage::errorBlock(const QString& message, std::function<void()> retr
     button->setObjectName(QStringLiteral("retryButton"));
     QObject::connect(button, &QPushButton::clicked, inner, std::move(retry));
     column->addWidget(button, 0, Qt::AlignHCenter);
-    return centred(inner);
+    auto* content = new QWidget;
+    auto* page = new QVBoxLayout(content);
+    page->addWidget(header);
+    page->addWidget(centred(inner), 1);
+    return content;
 }
 
 QWidget* ListPage::emptyBlock(const std::optional<QString>& searchQuery, const QString& nothingText)
