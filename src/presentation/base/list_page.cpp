@@ -107,7 +107,11 @@ bool ListPage::isCompact() const
 void ListPage::setContent(QWidget* content)
 {
     const int horizontal = int(isCompact() ? AppSize::s16 : AppSize::s32);
-    content->setContentsMargins(horizontal, int(AppHeight::s20), horizontal, int(AppHeight::s20));
+    const QMargins margins(horizontal, int(AppHeight::s20), horizontal, int(AppHeight::s20));
+    if (QLayout* layout = content->layout())
+        layout->setContentsMargins(margins);
+    else
+        content->setContentsMargins(margins);
     content->setObjectName(QStringLiteral("listContent"));
     content->setStyleSheet(QStringLiteral("#listContent { background: white; }"));
     // A new selection or a page of the same length must not throw the reader back to the top.
