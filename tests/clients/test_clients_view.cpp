@@ -219,19 +219,34 @@ private Q_SLOTS:
         QCOMPARE(s.getClients->inputs.last(), (GetClientsInput{2, 10, std::nullopt, true}));
     }
 
-    void addButtonOpensTheDialogOnThisScreensHolder()
+    // The dialog works on this screen's holder: a creation reloads this list
+    // from page 1 without the search, and the dialog closes when it arrives.
+    void addClientFromTheScreen()
     {
         Screen s;
+        s.createClient->answer = [](const CreateClientInput& in) {
+            return Result<Client>(Client{99, in.name, in.phone, {}, {}, {}});
+        };
         s.open();
         QTRY_VERIFY(s.table());
+        s.view->searchBox()->setText(QStringLiteral("محمد"));
+        QTRY_COMPARE(s.getClients->inputs.size(), 2);
+        QTRY_VERIFY(s.table());
+
         QTest::mouseClick(s.view->addButton(), Qt::LeftButton);
-        auto* dialog = s.view->findChild<AddCustomerDialog*>();
+        QPointer<AddCustomerDialog> dialog = s.view->findChild<AddCustomerDialog*>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QVERIFY(dialog->isModal());
-        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
-        dialog->close();
-        QTRY_VERIFY(!s.view->findChild<AddCustomerDialog*>());
+        dialog->nameField()->setText(QStringLiteral("  ريم السبيعي "));
+        QTest::keyClicks(dialog->phoneField(), QStringLiteral(" 0551112222 "));
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(s.createClient->inputs,
+                 (QList<CreateClientInput>{{QStringLiteral("ريم السبيعي"), QStringLiteral("0551112222")}}));
+        QCOMPARE(s.getClients->inputs.last(), (GetClientsInput{1, 10, std::nullopt, true}));
+        QTRY_VERIFY(s.table());
     }
 
     void screenshots()

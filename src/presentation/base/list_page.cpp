@@ -107,7 +107,11 @@ bool ListPage::isCompact() const
 void ListPage::setContent(QWidget* content)
 {
     const int horizontal = int(isCompact() ? AppSize::s16 : AppSize::s32);
-    content->setContentsMargins(horizontal, int(AppHeight::s20), horizontal, int(AppHeight::s20));
+    const QMargins margins(horizontal, int(AppHeight::s20), horizontal, int(AppHeight::s20));
+    if (QLayout* layout = content->layout())
+        layout->setContentsMargins(margins);
+    else
+        content->setContentsMargins(margins);
     content->setObjectName(QStringLiteral("listContent"));
     content->setStyleSheet(QStringLiteral("#listContent { background: white; }"));
     // A new selection or a page of the same length must not throw the reader back to the top.
@@ -165,7 +169,7 @@ QPushButton* ListPage::headerButton(const QString& text, const QString& iconPath
     return button;
 }
 
-QWidget* ListPage::errorBlock(const QString& message, std::function<void()> retry)
+QWidget* ListPage::errorContent(QWidget* header, const QString& message, std::function<void()> retry)
 {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
@@ -181,7 +185,11 @@ QWidget* ListPage::errorBlock(const QString& message, std::function<void()> retr
     button->setObjectName(QStringLiteral("retryButton"));
     QObject::connect(button, &QPushButton::clicked, inner, std::move(retry));
     column->addWidget(button, 0, Qt::AlignHCenter);
-    return centred(inner);
+    auto* content = new QWidget;
+    auto* page = new QVBoxLayout(content);
+    page->addWidget(header);
+    page->addWidget(centred(inner), 1);
+    return content;
 }
 
 QWidget* ListPage::emptyBlock(const std::optional<QString>& searchQuery, const QString& nothingText)

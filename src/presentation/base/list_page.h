@@ -44,7 +44,8 @@ public:
     static QWidget* loadingBlock();
     static QWidget* pageHeader(const QString& title, QPushButton* action);
     static QPushButton* headerButton(const QString& text, const QString& iconPath);
-    static QWidget* errorBlock(const QString& message, std::function<void()> retry);
+    // The page header over an error icon, the message and "إعادة المحاولة".
+    static QWidget* errorContent(QWidget* header, const QString& message, std::function<void()> retry);
     // "لا توجد نتائج للبحث" after a search that found nothing, else `nothingText`.
     static QWidget* emptyBlock(const std::optional<QString>& searchQuery, const QString& nothingText);
     // The paging bar for the last page received, in the current layout.

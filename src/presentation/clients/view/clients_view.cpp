@@ -28,11 +28,7 @@ void ClientsView::redraw()
         return;
     }
     if (const auto* error = std::get_if<ClientsError>(&state)) {
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->addWidget(header());
-        column->addWidget(errorBlock(error->message, [this] { m_cubit->loadClients(); }), 1);
-        setContent(content);
+        setContent(errorContent(header(), error->message, [this] { m_cubit->loadClients(); }));
         return;
     }
     m_addButton = nullptr;

@@ -48,11 +48,7 @@ void OrdersView::redraw()
         return;
     }
     if (const auto* error = std::get_if<OrdersError>(&state)) {
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->addWidget(header());
-        column->addWidget(errorBlock(error->message, [this] { m_cubit->loadOrders(); }), 1);
-        setContent(content);
+        setContent(errorContent(header(), error->message, [this] { m_cubit->loadOrders(); }));
         return;
     }
     m_printButton = nullptr;
