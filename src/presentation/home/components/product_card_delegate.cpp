@@ -105,8 +105,11 @@ QPixmap ProductCardDelegate::scaledPhoto(const QString& url, const QSize& box, q
     const QImage original = m_images.image(url);
     if (original.isNull())
         return {};
-    QPixmap scaled =
-        QPixmap::fromImage(original.scaled(box * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Fills the box; what sticks out is cut evenly on both sides.
+    const QSize target = box * dpr;
+    const QImage covering = original.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap scaled = QPixmap::fromImage(covering.copy(QRect(
+        QPoint((covering.width() - target.width()) / 2, (covering.height() - target.height()) / 2), target)));
     scaled.setDevicePixelRatio(dpr);
     const auto cost = qMax<qsizetype>(1, qsizetype(scaled.width()) * scaled.height() * 4 / 1024);
     m_photos.insert(key, new QPixmap(scaled), cost);
