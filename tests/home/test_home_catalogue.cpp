@@ -418,6 +418,10 @@ private Q_SLOTS:
         m_screen->open({1280, 720});
         const auto [first, last] = grid()->visibleRows();
         QTRY_COMPARE(server.requests().size(), last - first); // one card has no picture
+        clickAddButton(0);
+        clickAddButton(1);
+        clickAddButton(1);
+        clickAddButton(4);
         QTest::qWait(100);
         QDir().mkpath(out);
         QVERIFY(
