@@ -2,6 +2,7 @@
 // keystroke in the search box (filter, grid model, repaint) and scrolling the
 // grid one screen (paint of the cards in view) must each fit in a frame.
 #include "home_fakes.h"
+#include "loopback_http_server.h"
 
 #include "app/app_prefs.h"
 #include "app/in_memory_secret_store.h"
@@ -9,6 +10,7 @@
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/barcode_search_bar.h"
 #include "presentation/home/components/catalogue_area.h"
+#include "presentation/home/components/product_card_delegate.h"
 #include "presentation/home/components/product_grid_model.h"
 #include "presentation/home/components/product_grid_view.h"
 #include "presentation/home/view/home_view.h"
@@ -17,9 +19,13 @@
 #include "presentation/resources/theme_manager.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -30,7 +36,9 @@ namespace
 {
 constexpr int catalogueSize = 100'000;
 
-QList<Product> makeCatalogue()
+// A quarter of the products has no picture, a quarter a picture address that
+// fails, the rest a picture of their own on the local picture server.
+QList<Product> makeCatalogue(const QString& pictureBase)
 {
     static const QStringList words{"Juice", "عصير", "Water", "ماء", "Bread", "خبز", "Milk", "حليب"};
     QList<Product> products;
@@ -45,13 +53,30 @@ QList<Product> makeCatalogue()
         p.categoryId = i % 20;
         p.subCategoryId = i % 3 ? std::optional(i % 60) : std::nullopt;
         p.brandId = i % 30;
-        // Every picture address fails at once (nothing listens there), as a
-        // shop with a broken picture host would: the fetches still start.
-        if (i % 4)
-            p.image = QStringLiteral("http://127.0.0.1:9/p/%1.png").arg(i);
+        if (i % 4 == 1)
+            p.image = pictureBase + QStringLiteral("/gone/%1.png").arg(i);
+        else if (i % 4)
+            p.image = pictureBase + QStringLiteral("/p/%1.png").arg(i);
         products.append(p);
     }
     return products;
+}
+
+QByteArray pictureBytes()
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(QColor(0xF1, 0xE4, 0xC8));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xC0, 0x6A, 0x2B));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(80, 80, 240, 240));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 double peakMegabytes()
@@ -74,7 +99,13 @@ struct Screen {
         prefs = std::make_shared<AppPrefs>(settings, std::make_shared<InMemorySecretStore>(), QString());
         getCategories->script.answer(
             std::pair{QList<Category>{{1, "Drinks", {}}}, QList<Brand>{{1, "Nova"}}});
-        getProducts->script.answer(makeCatalogue());
+        const QByteArray picture = pictureBytes();
+        pictures.setHandler([picture](const LoopbackHttpServer::Request& request) {
+            if (request.path.startsWith("/p/"))
+                return LoopbackHttpServer::Reply{200, picture, "image/png"};
+            return LoopbackHttpServer::Reply{404, "missing", "text/plain"};
+        });
+        getProducts->script.answer(makeCatalogue(pictures.url().toString()));
         getPaymentMethods->script.answer(QList<PaymentMethod>{{1, "cash", "نقدي"}});
         getDefaultClient->script.answer(Client{7, "عميل نقدي", "0500000000", {}, {}, {}});
         auto ownBloc = std::make_unique<HomeBloc>(getProducts, getCategories, getPaymentMethods,
@@ -101,7 +132,41 @@ struct Screen {
         QApplication::sendEvent(search, &release);
     }
 
+    // Waits (untimed) until the pictures of the cards shown at that scroll
+    // position have arrived or failed.
+    void fetchPicturesAt(int scrollValue)
+    {
+        QScrollBar* bar = grid->verticalScrollBar();
+        const int current = bar->value();
+        bar->setValue(scrollValue);
+        const auto [first, last] = grid->visibleRows();
+        bar->setValue(current);
+        ProductCardDelegate* cards = view->catalogue()->cardDelegate();
+        ProductGridModel* model = view->catalogue()->gridModel();
+        const auto loading = [&] {
+            for (int row = first; row <= last; ++row)
+                if (cards->pictureOf(model->index(row)) == ProductCardDelegate::Picture::loading)
+                    return true;
+            return false;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (loading() && waited.elapsed() < 10'000)
+            betweenFrames();
+    }
+
+    // What the event loop does between two frames, including the deletion of
+    // finished replies (processEvents alone leaves those to a running loop).
+    // The picture server's request log is dropped: it is not the screen's memory.
+    void betweenFrames()
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pictures.clear();
+    }
+
     QTemporaryDir dir;
+    LoopbackHttpServer pictures;
     std::shared_ptr<QSettings> settings;
     std::shared_ptr<AppPrefs> prefs;
     QStringList calls;
@@ -159,30 +224,60 @@ void BM_SearchKeystroke(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-// One screen further down the whole catalogue, then back to the top.
+int nextScreen(QScrollBar* bar)
+{
+    const int next = bar->value() + bar->pageStep();
+    return next > bar->maximum() ? 0 : next;
+}
+
+void reportGrid(benchmark::State& state, Screen& s)
+{
+    const auto [first, last] = s.grid->visibleRows();
+    state.counters["cards_in_view"] = double(last - first + 1);
+    state.counters["rows"] = double(s.view->catalogue()->gridModel()->rowCount());
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// One screen further down the whole catalogue (back to the top at the end):
+// the new cards start their picture fetches and show them as loading.
 void BM_ScrollOneScreen(benchmark::State& state)
 {
     Screen& s = screen();
     s.bloc->add(SearchProducts{QString()});
     QScrollBar* bar = s.grid->verticalScrollBar();
     for (auto _ : state) {
-        const int next = bar->value() + bar->pageStep();
-        bar->setValue(next > bar->maximum() ? 0 : next);
+        bar->setValue(nextScreen(bar));
         s.grid->viewport()->repaint();
-        // Let the failed picture fetches finish as the event loop would between frames.
+        // The event loop runs between frames: fetches end, failures are noted.
         state.PauseTiming();
-        QCoreApplication::processEvents();
+        s.betweenFrames();
         state.ResumeTiming();
     }
-    const auto [first, last] = s.grid->visibleRows();
-    state.counters["cards_in_view"] = double(last - first + 1);
-    state.counters["rows"] = double(s.view->catalogue()->gridModel()->rowCount());
-    state.counters["peak_MB"] = peakMegabytes();
+    reportGrid(state, s);
+}
+
+// The same, onto cards whose pictures have already arrived: each picture is
+// scaled to its card in this frame.
+void BM_ScrollOntoFetchedPictures(benchmark::State& state)
+{
+    Screen& s = screen();
+    s.bloc->add(SearchProducts{QString()});
+    QScrollBar* bar = s.grid->verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int next = nextScreen(bar);
+        s.fetchPicturesAt(next);
+        state.ResumeTiming();
+        bar->setValue(next);
+        s.grid->viewport()->repaint();
+    }
+    reportGrid(state, s);
 }
 } // namespace
 
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOneScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOntoFetchedPictures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

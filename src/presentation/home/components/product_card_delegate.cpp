@@ -16,7 +16,7 @@ constexpr int kPadding = 10;
 constexpr int kGap = 8;
 constexpr int kPlaceholderIcon = 40;
 constexpr int kCurrencyIcon = 18;
-constexpr int kPhotoBudgetKiB = 48 * 1024;
+constexpr int kPhotoBudgetKiB = 16 * 1024; // a few screens of cards
 
 const QColor kCardBorder{0xEC, 0xED, 0xF3};
 const QColor kPictureFill{0xF4, 0xF5, 0xF9};
