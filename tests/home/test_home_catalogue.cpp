@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace
@@ -306,17 +307,21 @@ private Q_SLOTS:
     void keysBecomeAScanOrASearch_data()
     {
         QTest::addColumn<bool>("focusSearch");
+        QTest::addColumn<bool>("fromKeyboard");
         QTest::addColumn<int>("keyDelayMs");
         QTest::addColumn<int>("cartLines");
         QTest::addColumn<int>("shownAfterDebounce");
         QTest::addColumn<QString>("boxText");
-        QTest::newRow("scan into the search box") << true << 0 << 1 << 1 << "";
-        QTest::newRow("scan while the grid has the focus") << false << 0 << 1 << 5 << "";
-        QTest::newRow("typed by a person") << true << 100 << 0 << 1 << "J-1";
+        QTest::newRow("scan into the search box") << true << false << 0 << 1 << 1 << "";
+        QTest::newRow("scan while the grid has the focus") << false << false << 0 << 1 << 5 << "";
+        // The keyboard's keys reach the window first, then the focused widget.
+        QTest::newRow("scan through the window") << true << true << 0 << 1 << 1 << "";
+        QTest::newRow("typed by a person") << true << false << 100 << 0 << 1 << "J-1";
     }
     void keysBecomeAScanOrASearch()
     {
         QFETCH(bool, focusSearch);
+        QFETCH(bool, fromKeyboard);
         QFETCH(int, keyDelayMs);
         QFETCH(int, cartLines);
         QFETCH(int, shownAfterDebounce);
@@ -327,8 +332,15 @@ private Q_SLOTS:
         QWidget* target = focusSearch ? static_cast<QWidget*>(box) : grid();
         target->setFocus();
         QCOMPARE(QApplication::focusWidget(), target);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("J-1"), Qt::NoModifier, keyDelayMs);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, keyDelayMs);
+        if (fromKeyboard) {
+            QWindow* window = m_screen->window->windowHandle();
+            for (const char key : {'J', '-', '1'})
+                QTest::keyClick(window, key);
+            QTest::keyClick(window, Qt::Key_Return);
+        } else {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("J-1"), Qt::NoModifier, keyDelayMs);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, keyDelayMs);
+        }
         QCOMPARE(m_screen->loaded().cartItems.size(), cartLines);
         if (cartLines)
             QCOMPARE(m_screen->loaded().cartItems.first(), (CartItem{product(1), 1, 12.0, 12.0}));

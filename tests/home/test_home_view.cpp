@@ -86,6 +86,11 @@ private Q_SLOTS:
         m_screen->bloc().add(AddToCart{product(1), 1});
         m_screen->window->resize(800, 720);
         QCOMPARE(bodyOf(view), Body::tooSmall);
+        QStringList lines;
+        for (const QLabel* label : view->tooSmallView()->findChildren<QLabel*>())
+            lines.append(label->text());
+        QCOMPARE(lines, (QStringList{"الرجاء توسيع النافذة", "هذا التطبيق يتطلب شاشة أكبر",
+                                     "Please expand the window"}));
         QCOMPARE(m_screen->loaded().cartItems.size(), 1);
         m_screen->window->resize(801, 720);
         QCOMPARE(bodyOf(view), Body::working);
