@@ -6,7 +6,11 @@
 #include "presentation/home/components/printing_badge.h"
 #include "presentation/home/components/sidebar.h"
 
+#include "presentation/home/components/barcode_search_bar.h"
+
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -82,6 +86,11 @@ private Q_SLOTS:
         m_screen->bloc().add(AddToCart{product(1), 1});
         m_screen->window->resize(800, 720);
         QCOMPARE(bodyOf(view), Body::tooSmall);
+        QStringList lines;
+        for (const QLabel* label : view->tooSmallView()->findChildren<QLabel*>())
+            lines.append(label->text());
+        QCOMPARE(lines, (QStringList{"الرجاء توسيع النافذة", "هذا التطبيق يتطلب شاشة أكبر",
+                                     "Please expand the window"}));
         QCOMPARE(m_screen->loaded().cartItems.size(), 1);
         m_screen->window->resize(801, 720);
         QCOMPARE(bodyOf(view), Body::working);
@@ -284,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(m_screen->toasts(), (Toasts{{Toast::success, kOrderCreated}}));
         m_screen->home.printer->script.release();
         QTRY_COMPARE(m_screen->toasts(),
-                 (Toasts{{Toast::success, kOrderCreated}, {Toast::success, kReceiptSent}}));
+                     (Toasts{{Toast::success, kOrderCreated}, {Toast::success, kReceiptSent}}));
         QTRY_COMPARE(m_screen->loaded().printStatus, PrintStatus::idle);
         QCOMPARE(m_screen->toasts().size(), 2);
     }
@@ -334,6 +343,100 @@ private Q_SLOTS:
             QVERIFY(shown.last().endsWith(QChar(0x2026)));
         else
             QCOMPARE(shown.first(), message);
+    }
+
+    void sidebarShopCard_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("full session")
+            << true << "0112345678" << QStringList{"متجر الريحان", "سارة العتيبي", "cashier"};
+        QTest::newRow("shop without a phone")
+            << true << "" << QStringList{"متجر الريحان", "سارة العتيبي", "cashier"};
+        QTest::newRow("nothing stored") << false << "" << QStringList{"---", "---", "---"};
+    }
+    void sidebarShopCard()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, phone);
+        QFETCH(QStringList, shown);
+        auto& prefs = *m_screen->home.prefs;
+        if (stored) {
+            QCoro::waitFor(prefs.saveUserName("سارة العتيبي"));
+            QCoro::waitFor(prefs.saveUserType("cashier"));
+            QCoro::waitFor(prefs.saveTenantName("متجر الريحان"));
+            QCoro::waitFor(prefs.saveFullTenantInfo(
+                Tenant{9, "متجر الريحان", std::nullopt, phone, "", "", "", "", "active", true}));
+        }
+        HomeView* view = m_screen->open();
+        QTest::mouseClick(view->catalogue()->sidebarToggle(), Qt::LeftButton);
+        Sidebar* sidebar = view->sidebar();
+        QCOMPARE((QStringList{sidebar->shopName()->text(), sidebar->userName()->text(),
+                              sidebar->userType()->text()}),
+                 shown);
+        QCOMPARE(sidebar->phoneLine()->isVisible(), !phone.isEmpty());
+        if (!phone.isEmpty())
+            QCOMPARE(sidebar->phone()->text(), phone);
+    }
+
+    void sidebarEntriesPushTheirScreens_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("orders") << 1 << "الطلبات السابقة"
+                                << "/orders";
+        QTest::newRow("clients") << 2 << "العملاء"
+                                 << "/clients";
+        QTest::newRow("printer settings") << 3 << "إعدادات الطابعة"
+                                          << "/printer-settings";
+    }
+    void sidebarEntriesPushTheirScreens()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, label);
+        QFETCH(QString, route);
+        HomeView* view = m_screen->open();
+        QTest::mouseClick(view->catalogue()->sidebarToggle(), Qt::LeftButton);
+        m_screen->bloc().add(AddToCart{product(2), 3});
+        QVERIFY(QTest::qWaitForWindowActive(m_screen->window.get()));
+        view->catalogue()->searchBar()->lineEdit()->setFocus();
+        QPushButton* button = view->sidebar()->entries().at(entry);
+        QCOMPARE(button->accessibleName(), label);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_screen->navigation->stack(), (QStringList{"/home", route}));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        // Back on the sales screen, nothing was lost.
+        QVERIFY(m_screen->navigation->pop());
+        QCOMPARE(m_screen->view(), view);
+        QCOMPARE(m_screen->loaded().cartItems.first().quantity, 3);
+    }
+
+    void homeEntryIsCurrentAndGoesNowhere()
+    {
+        HomeView* view = m_screen->open();
+        QTest::mouseClick(view->catalogue()->sidebarToggle(), Qt::LeftButton);
+        QPushButton* home = view->sidebar()->entries().at(0);
+        QCOMPARE(home->accessibleName(), QStringLiteral("الرئيسية"));
+        QTest::mouseClick(home, Qt::LeftButton);
+        QCOMPARE(m_screen->navigation->stack(), QStringList{"/home"});
+        // Drawn as the current entry: filled with the brand colour.
+        QCOMPARE(home->grab().toImage().pixelColor(home->width() / 2, 4), QColor(0x00, 0x30, 0x6E));
+    }
+
+    void logoutButtonAsksThenReturnsToLogin()
+    {
+        QCoro::waitFor(m_screen->home.prefs->saveUserId(5));
+        HomeView* view = m_screen->open();
+        QTest::mouseClick(view->catalogue()->sidebarToggle(), Qt::LeftButton);
+        QTest::mouseClick(view->sidebar()->logoutButton(), Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = m_screen->window->findChild<QDialog*>(QStringLiteral("logoutDialog"))));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        QTRY_COMPARE(m_screen->navigation->stack(), QStringList{"/login"});
+        QCOMPARE(m_screen->logout->inputs.size(), 1);
+        QCOMPARE(m_screen->logout->inputs.first().id, 5);
     }
 
     void leavingClosesBothHolders()

@@ -34,9 +34,13 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
 
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(searchDebounceMs);
-    connect(m_searchTimer, &QTimer::timeout, this, [this] { Q_EMIT searchRequested(m_edit->text()); });
-    // Only the cashier's edits count; clearing the box after a scan is not a search.
-    connect(m_edit, &QLineEdit::textEdited, m_searchTimer, qOverload<>(&QTimer::start));
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { Q_EMIT searchRequested(m_pendingSearch); });
+    // Only the cashier's edits count; clearing the box after a scan is not a
+    // search, and the search still sends the text of the last edit.
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_pendingSearch = text;
+        m_searchTimer->start();
+    });
 
     qApp->installEventFilter(this);
 }

@@ -47,6 +47,7 @@ private:
     QLineEdit* m_edit;
     ProgressIndicator* m_progress;
     QTimer* m_searchTimer;
+    QString m_pendingSearch;
     BarcodeScanRecognizer m_recognizer;
 
     const QKeyEvent* m_lastEvent = nullptr;

@@ -16,7 +16,7 @@ constexpr int kPadding = 10;
 constexpr int kGap = 8;
 constexpr int kPlaceholderIcon = 40;
 constexpr int kCurrencyIcon = 18;
-constexpr int kPhotoBudgetKiB = 48 * 1024;
+constexpr int kPhotoBudgetKiB = 16 * 1024; // a few screens of cards
 
 const QColor kCardBorder{0xEC, 0xED, 0xF3};
 const QColor kPictureFill{0xF4, 0xF5, 0xF9};
@@ -105,8 +105,11 @@ QPixmap ProductCardDelegate::scaledPhoto(const QString& url, const QSize& box, q
     const QImage original = m_images.image(url);
     if (original.isNull())
         return {};
-    QPixmap scaled =
-        QPixmap::fromImage(original.scaled(box * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Fills the box; what sticks out is cut evenly on both sides.
+    const QSize target = box * dpr;
+    const QImage covering = original.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap scaled = QPixmap::fromImage(covering.copy(QRect(
+        QPoint((covering.width() - target.width()) / 2, (covering.height() - target.height()) / 2), target)));
     scaled.setDevicePixelRatio(dpr);
     const auto cost = qMax<qsizetype>(1, qsizetype(scaled.width()) * scaled.height() * 4 / 1024);
     m_photos.insert(key, new QPixmap(scaled), cost);

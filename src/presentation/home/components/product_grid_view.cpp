@@ -22,6 +22,12 @@ ProductGridView::ProductGridView(ProductGridModel& model, ProductCardDelegate& d
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
+    setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: #C9CBD6; border-radius: 3px;"
+                       " min-height: 40px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     viewport()->setAutoFillBackground(false);
     const auto changed = [this] {
         updateScrollRange();

@@ -67,24 +67,42 @@ public:
     }
 };
 
-QPushButton* entryButton(const QString& label, const QString& icon, bool current, QWidget* parent)
+// A full-width button showing an icon, then its label, in reading order.
+QPushButton* iconButton(const QString& label, const QString& icon, const QColor& colour,
+                        const TextStyle& style, QWidget* parent)
 {
-    auto* button = new QPushButton(label, parent);
-    button->setIcon(PrimaryIcon::icon(icon, current ? ColorManager::white : ColorManager::grey));
-    button->setIconSize(QSize(int(AppSize::s24), int(AppSize::s24)));
+    auto* button = new QPushButton(parent);
+    button->setAccessibleName(label);
     button->setFixedHeight(int(AppHeight::s45) + 3);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(getMediumStyle(15).font);
-    button->setProperty("current", current);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(int(AppWidth::s14), 0, int(AppWidth::s14), 0);
+    row->setSpacing(int(AppWidth::s10));
+    auto* picture = new PrimaryIcon(icon, button);
+    picture->setColor(colour);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* text = new QLabel(label, button);
+    text->setObjectName(QStringLiteral("label"));
+    text->setFont(style.font);
+    // The buttons' own sheet would otherwise colour the label as a button text.
+    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(picture);
+    row->addWidget(text, 1);
+    return button;
+}
+
+QPushButton* entryButton(const QString& label, const QString& icon, bool current, QWidget* parent)
+{
+    auto* button = iconButton(label, icon, current ? ColorManager::white : ColorManager::grey,
+                              getMediumStyle(15), parent);
     button->setStyleSheet(
-        current ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                 " border-radius: 12px; text-align: right; padding: 0 14px; }")
+        current ? QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
                       .arg(ColorManager::primary.name())
-                : QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
-                                 " border-radius: 12px; text-align: right; padding: 0 14px; }"
-                                 "QPushButton:hover { background: #EFF1F9; }")
-                      .arg(ColorManager::grey.name()));
+                : QStringLiteral("QPushButton { background: transparent; border: none;"
+                                 " border-radius: 12px; }"
+                                 "QPushButton:hover { background: #EFF1F9; }"));
     return button;
 }
 } // namespace
@@ -172,18 +190,12 @@ Sidebar::Sidebar(std::shared_ptr<AppPrefs> prefs, std::shared_ptr<LogoutUsecase>
     }
     layout->addStretch();
 
-    m_logout = new QPushButton(trKey(QStringLiteral("sidebar_logout")), this);
+    m_logout = iconButton(trKey(QStringLiteral("sidebar_logout")), QStringLiteral("assets/icons/logout.svg"),
+                          ColorManager::error, getSemiBoldStyle(15), this);
     m_logout->setObjectName(QStringLiteral("logoutButton"));
-    m_logout->setIcon(PrimaryIcon::icon(QStringLiteral("assets/icons/logout.svg"), ColorManager::error));
-    m_logout->setIconSize(QSize(int(AppSize::s24), int(AppSize::s24)));
-    m_logout->setFixedHeight(int(AppHeight::s45) + 3);
-    m_logout->setCursor(Qt::PointingHandCursor);
-    m_logout->setFocusPolicy(Qt::NoFocus);
-    m_logout->setFont(getSemiBoldStyle(15, ColorManager::error).font);
-    m_logout->setStyleSheet(QStringLiteral("QPushButton { background: rgba(239, 56, 38, 0.08); color: %1;"
-                                           " border: none; border-radius: 12px; }"
-                                           "QPushButton:hover { background: rgba(239, 56, 38, 0.16); }")
-                                .arg(ColorManager::error.name()));
+    m_logout->setStyleSheet(QStringLiteral("QPushButton { background: rgba(239, 56, 38, 0.08); border: none;"
+                                           " border-radius: 12px; }"
+                                           "QPushButton:hover { background: rgba(239, 56, 38, 0.16); }"));
     connect(m_logout, &QPushButton::clicked, this,
             [this] { runLogoutFlow(this, m_logoutUsecase, m_prefs, m_navigation); });
     layout->addWidget(m_logout);
