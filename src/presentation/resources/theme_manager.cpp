@@ -81,6 +81,16 @@ QString styleSheet()
                  .arg(css(ColorManager::primary));
     sheet +=
         QStringLiteral("QToolBar { background-color: %1; border: none; }\n").arg(css(ColorManager::white));
+    // Thin grey scroll bars: the palette's navy would paint a solid bar along every scrolled panel.
+    sheet +=
+        QStringLiteral("QScrollBar { background: transparent; border: none; }\n"
+                       "QScrollBar:vertical { width: 8px; } QScrollBar:horizontal { height: 8px; }\n"
+                       "QScrollBar::handle { background-color: %1; border-radius: 4px; }\n"
+                       "QScrollBar::handle:vertical { min-height: 32px; }\n"
+                       "QScrollBar::handle:horizontal { min-width: 32px; }\n"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }\n"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+            .arg(css(QColor(0xC4, 0xC6, 0xD0)));
     return sheet;
 }
 } // namespace
