@@ -7,6 +7,7 @@
 #include "app/app_prefs.h"
 #include "app/in_memory_secret_store.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/application_theme.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/barcode_search_bar.h"
 #include "presentation/home/components/catalogue_area.h"
@@ -15,8 +16,6 @@
 #include "presentation/home/components/product_grid_view.h"
 #include "presentation/home/view/home_view.h"
 #include "presentation/home/viewModel/home_bloc.h"
-#include "presentation/resources/font_manager.h"
-#include "presentation/resources/theme_manager.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -285,11 +284,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    registerBundledFonts();
-    const ApplicationTheme theme = getApplicationTheme();
-    QApplication::setPalette(theme.palette);
-    QApplication::setFont(theme.font);
-    qApp->setStyleSheet(theme.styleSheet);
+    applyApplicationTheme();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

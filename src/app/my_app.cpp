@@ -9,6 +9,7 @@
 #include "data/print/usb_printer_service.h"
 #include "domain/usecases/pos_usecases.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/application_theme.h"
 #include "presentation/clients/view/clients_view.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/view/home_view.h"
@@ -17,9 +18,7 @@
 #include "presentation/login/viewModel/login_cubit.h"
 #include "presentation/orders/view/orders_view.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
-#include "presentation/resources/font_manager.h"
 #include "presentation/resources/routes_manager.h"
-#include "presentation/resources/theme_manager.h"
 #include "presentation/settings/view/printer_settings_view.h"
 #include "presentation/splash/view/splash_view.h"
 #include "presentation/splash/viewModel/splash_cubit.h"
@@ -84,11 +83,7 @@ void startApplication(QMainWindow& window, const QStringList& arguments, std::fu
         }
         if (!host)
             co_return;
-        registerBundledFonts();
-        const ApplicationTheme theme = getApplicationTheme();
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        qApp->setStyleSheet(theme.styleSheet);
+        applyApplicationTheme();
         // Screens lay out right to left under Arabic, the start locale.
         QGuiApplication::setLayoutDirection(
             TranslationLoader::locale() == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);

@@ -1,5 +1,6 @@
 #include "fake_usecase.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/application_theme.h"
 #include "presentation/base/data_table_cell.h"
 #include "presentation/base/pagination_bar.h"
 #include "presentation/clients/view/client_card.h"
@@ -7,8 +8,6 @@
 #include "presentation/clients/view/clients_view.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/add_customer_dialog.h"
-#include "presentation/resources/font_manager.h"
-#include "presentation/resources/theme_manager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,11 +96,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        registerBundledFonts();
-        const ApplicationTheme theme = getApplicationTheme();
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        qApp->setStyleSheet(theme.styleSheet);
+        applyApplicationTheme();
     }
 
     void opensOnPageOneWithStatistics()

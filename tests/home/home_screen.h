@@ -7,10 +7,9 @@
 #include "domain/models/get_clients_input.h"
 #include "domain/models/pos_logout_input.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/application_theme.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/view/home_view.h"
-#include "presentation/resources/font_manager.h"
-#include "presentation/resources/theme_manager.h"
 #include "presentation/resources/toast.h"
 #include "translation/translation_loader.h"
 
@@ -43,11 +42,7 @@ struct HomeScreen {
     static void setUpApplication()
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        registerBundledFonts();
-        const ApplicationTheme theme = getApplicationTheme();
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        qApp->setStyleSheet(theme.styleSheet);
+        applyApplicationTheme();
         TranslationLoader::init();
     }
 

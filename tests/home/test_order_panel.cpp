@@ -3,8 +3,10 @@
 #include "home_fixture.h"
 #include "loopback_http_server.h"
 
+#include "presentation/base/application_theme.h"
 #include "presentation/base/network_image_cache.h"
 #include "presentation/base/primary_text_ff.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/add_customer_dialog.h"
 #include "presentation/home/components/amount_label.h"
@@ -15,9 +17,6 @@
 #include "presentation/home/components/customer_section.h"
 #include "presentation/home/components/edit_cart_item_dialog.h"
 #include "presentation/home/components/order_panel.h"
-#include "presentation/base/toggle_switch.h"
-#include "presentation/resources/font_manager.h"
-#include "presentation/resources/theme_manager.h"
 #include "translation/translation_loader.h"
 
 #include <QAbstractItemView>
@@ -113,11 +112,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        registerBundledFonts();
-        const ApplicationTheme theme = getApplicationTheme();
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        qApp->setStyleSheet(theme.styleSheet);
+        applyApplicationTheme();
         TranslationLoader::init();
     }
 

@@ -1,6 +1,7 @@
 #include "data/print/order_receipt_data.h"
 #include "orders_fakes.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/application_theme.h"
 #include "presentation/base/data_table_cell.h"
 #include "presentation/base/loading_overlay.h"
 #include "presentation/base/pagination_bar.h"
@@ -11,8 +12,6 @@
 #include "presentation/orders/components/selection_marker.h"
 #include "presentation/orders/view/orders_view.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
-#include "presentation/resources/font_manager.h"
-#include "presentation/resources/theme_manager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,11 +158,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        registerBundledFonts();
-        const ApplicationTheme theme = getApplicationTheme();
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        qApp->setStyleSheet(theme.styleSheet);
+        applyApplicationTheme();
     }
 
     // Cards below 800 pixels, the table from 800 on; both write riyals.

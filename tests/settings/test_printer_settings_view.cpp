@@ -5,12 +5,11 @@
 #include "data/print/usb_printer_service.h"
 #include "message_capture.h"
 #include "presentation/base/app_navigation.h"
-#include "presentation/resources/font_manager.h"
-#include "presentation/resources/theme_manager.h"
+#include "presentation/base/application_theme.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/settings/components/busy_button.h"
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
-#include "presentation/base/toggle_switch.h"
 #include "presentation/settings/view/printer_settings_view.h"
 #include "translation/translation_loader.h"
 #include "virtual_printer_process.h"
@@ -205,11 +204,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        registerBundledFonts();
-        const ApplicationTheme theme = getApplicationTheme();
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        qApp->setStyleSheet(theme.styleSheet);
+        applyApplicationTheme();
         TranslationLoader::init();
         const auto profile = loadCapabilityProfile();
         QVERIFY(profile.has_value());

@@ -1,13 +1,12 @@
 #include "app/app_prefs.h"
 #include "app/in_memory_secret_store.h"
 #include "presentation/base/app_navigation.h"
+#include "presentation/base/application_theme.h"
 #include "presentation/base/loading_overlay.h"
 #include "presentation/base/primary_elevated_button.h"
 #include "presentation/base/primary_text_ff.h"
 #include "presentation/login/view/login_view.h"
 #include "presentation/login/viewModel/login_cubit.h"
-#include "presentation/resources/font_manager.h"
-#include "presentation/resources/theme_manager.h"
 #include "translation/translation_loader.h"
 
 #include <QApplication>
@@ -72,11 +71,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        registerBundledFonts();
-        const ApplicationTheme theme = getApplicationTheme();
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        qApp->setStyleSheet(theme.styleSheet);
+        applyApplicationTheme();
         TranslationLoader::init();
     }
 

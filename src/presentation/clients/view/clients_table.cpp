@@ -1,6 +1,7 @@
 #include "presentation/clients/view/clients_table.h"
 
 #include "presentation/base/data_table_cell.h"
+#include "presentation/base/table_header_bar.h"
 #include "presentation/base/table_header_cell.h"
 #include "presentation/clients/view/client_format.h"
 #include "presentation/resources/color_manager.h"
@@ -14,16 +15,8 @@ ClientsTable::ClientsTable(const QList<Client>& clients, QWidget* parent) : QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("tableHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#tableHeader { background: %1; border-top-left-radius: 10px;"
-                                         " border-top-right-radius: 10px; }")
-                              .arg(ColorManager::primary.name()));
-    header->setMinimumHeight(52);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(0);
+    auto* header = new TableHeaderBar(this);
+    QHBoxLayout* headerRow = header->row();
     for (const char* title : {"اخر زياره", "اجمالي المشتريات", "عدد الطلبات", "رقم الهاتف", "اسم العميل"}) {
         auto* cell = new TableHeaderCell(QString::fromUtf8(title));
         headerRow->addWidget(cell, cell->share());

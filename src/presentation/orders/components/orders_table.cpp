@@ -2,6 +2,7 @@
 
 #include "data/print/receipt_text.h"
 #include "presentation/base/data_table_cell.h"
+#include "presentation/base/table_header_bar.h"
 #include "presentation/base/table_header_cell.h"
 #include "presentation/orders/components/download_control.h"
 #include "presentation/orders/components/order_format.h"
@@ -35,16 +36,8 @@ OrdersTable::OrdersTable(const OrdersLoaded& state, const OrderActions& actions,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("tableHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#tableHeader { background: %1; border-top-left-radius: 10px;"
-                                         " border-top-right-radius: 10px; }")
-                              .arg(ColorManager::primary.name()));
-    header->setMinimumHeight(52);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(0);
+    auto* header = new TableHeaderBar(this);
+    QHBoxLayout* headerRow = header->row();
     headerRow->addWidget(fixedColumn(nullptr, kMarkerColumn));
     for (const char* title :
          {"حالة الطلب", "طريقة الدفع", "إجمالي المبلغ", "التاريخ", "اسم العميل", "رقم الأوردر"}) {
