@@ -96,7 +96,7 @@ PRINTER_PORT=$TARVENDO_PRINTER_PORT
 WIRELESS_PRINTING_ENABLED=true
 WIRELESS_PRINT_MODE=both
 INI
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$E2E_APP" --backoffice "$E2E_API" --profile "$E2E_PROFILE" \
+  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$E2E_APP" --backoffice "$E2E_API" --profile "$E2E_PROFILE" \
     >"$E2E_RUN/app.log" 2>&1 &
   E2E_APP_PID=$!
   wait_until 60 "the program's window" window_shown
