@@ -126,24 +126,35 @@ ui_find() {
     END { exit !found }' "$E2E_RUN/tree.txt"
 }
 
-# ui_find_near ROLE NAME CHILD_ROLE: centre of the last shown CHILD_ROLE element
-# inside the container that holds the element ROLE/NAME (a product card's add
-# button next to its name, a table row's cell, ...).
+# ui_find_near ROLE NAME OTHER_ROLE: centre of the first shown OTHER_ROLE element
+# in the nearest container around the element ROLE/NAME (a table row's selection
+# marker next to its number cell, ...).
 ui_find_near() {
   ui_tree
-  awk -F'\t' -v role="$1" -v name="$2" -v child="$3" '
+  awk -F'\t' -v role="$1" -v name="$2" -v other="$3" '
     { depth[NR] = $1; line[NR] = $0 }
     !target && ($2 == role || role == "*") && $3 == name && $8 ~ /showing/ { target = NR }
     END {
       if (!target) exit 1
-      for (p = target - 1; p > 0 && depth[p] >= depth[target]; p--) {}
-      for (i = p + 1; i <= NR && depth[i] > depth[p]; i++) {
-        split(line[i], f, "\t")
-        if (f[2] == child && f[8] ~ /showing/ && f[6] > 0) { x = f[4] + f[6] / 2; y = f[5] + f[7] / 2; ok = 1 }
+      for (p = target; p > 0; ) {
+        for (q = p - 1; q > 0 && depth[q] >= depth[p]; q--) {}
+        p = q
+        if (p == 0) break
+        for (i = p + 1; i <= NR && depth[i] > depth[p]; i++) {
+          split(line[i], f, "\t")
+          if (f[2] == other && f[8] ~ /showing/ && f[6] > 0) { printf "%d %d\n", f[4] + f[6] / 2, f[5] + f[7] / 2; exit 0 }
+        }
       }
-      if (!ok) exit 1
-      printf "%d %d\n", x, y
+      exit 1
     }' "$E2E_RUN/tree.txt"
+}
+
+# ui_rect ROLE NAME: "X Y WIDTH HEIGHT" of the first shown such element.
+ui_rect() {
+  ui_tree
+  awk -F'\t' -v role="$1" -v name="$2" '
+    ($2 == role || role == "*") && $3 == name && $8 ~ /showing/ && $6 > 0 { print $4, $5, $6, $7; found = 1; exit }
+    END { exit !found }' "$E2E_RUN/tree.txt"
 }
 
 # ui_has ROLE NAME: whether such an element is shown.
@@ -218,11 +229,12 @@ login() {
 
 # --- the back office from outside ---------------------------------------------
 
+# Logs in to the back office as the demo cashier (once): E2E_LOGIN holds the answer.
 api_token() {
   [ -n "${E2E_TOKEN:-}" ] && return 0
-  E2E_TOKEN=$(curl -sf -X POST "$E2E_API/pos-auth/login" -H 'Content-Type: application/json' \
-    -d "{\"email\":\"$E2E_EMAIL\",\"password\":\"$E2E_PASSWORD\"}" | jq -r .token)
-  [ -n "$E2E_TOKEN" ] && [ "$E2E_TOKEN" != null ] || fail "the back office refused the demo login"
+  E2E_LOGIN=$(curl -sf -X POST "$E2E_API/pos-auth/login" -H 'Content-Type: application/json' \
+    -d "{\"email\":\"$E2E_EMAIL\",\"password\":\"$E2E_PASSWORD\"}") || fail "the back office refused the demo login"
+  E2E_TOKEN=$(jq -r .token <<<"$E2E_LOGIN")
 }
 
 # api PATH: GET under the API base with the demo cashier's token; prints the JSON.

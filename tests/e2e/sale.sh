@@ -10,6 +10,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_init sale
 
 e2e_start_services
+api_token
 e2e_start_app
 
 # --- log in ---------------------------------------------------------------------
@@ -19,3 +20,150 @@ after_login() { on_sales_screen || ui_has label /home; }
 wait_until 30 "the screen after login" after_login
 ui_has label /home && skip "the sales screen (HomeView) is not built yet: login reached /home, which shows a placeholder"
 shot sales-screen
+
+# The three products, in catalogue order, as the back office has them.
+mapfile -t picked < <(api /pos/products | jq -r '[.data[] | select(.stock > 1)][0:3][] | [.id, .sku, .price, .name] | @tsv')
+[ "${#picked[@]}" -eq 3 ] || fail "the demo catalogue has fewer than three products in stock"
+IFS=$'\t' read -r id1 sku1 price1 name1 <<<"${picked[0]}"
+IFS=$'\t' read -r id2 sku2 price2 name2 <<<"${picked[1]}"
+IFS=$'\t' read -r id3 _ price3 name3 <<<"${picked[2]}"
+edited_price=$(jq -n "($price1 - 1.5) | . * 100 | round / 100")
+orders_before=$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')
+
+# --- two products scanned, a third tapped -----------------------------------------
+ui_wait 30 "list item" "$name3"
+scan "$sku1"
+ui_wait 10 label "$name1"
+scan "$sku2"
+ui_wait 10 label "$name2"
+shot scanned-two
+# The card's add button sits at its bottom left (right to left: the price is on the right).
+read -r x y w h < <(ui_rect "list item" "$name3") || fail "no card for \"$name3\""
+click_at $((x + 34)) $((y + h - 35))
+ui_wait 10 label "$name3"
+shot tapped-third
+
+# --- a line's price edited ----------------------------------------------------------
+ui_click label "$name1"
+ui_wait 10 "push button" "حفظ التعديل"
+ui_click text "سعر الوحدة"
+press ctrl+a
+type_text "$edited_price"
+shot edit-price
+ui_click "push button" "حفظ التعديل"
+no_dialog() { ! ui_has "push button" "حفظ التعديل"; }
+wait_until 10 "the edit dialog to close" no_dialog
+
+# --- the customer, from the search list ---------------------------------------------
+client_json=$(api '/pos/clients?page=1&limit=50' | jq -c '[.data[] | select(.isDefault | not) | select(.name | test("^[A-Za-z ]+$"))][0]')
+client_name=$(jq -r .name <<<"$client_json")
+client_phone=$(jq -r .phone <<<"$client_json")
+[ -n "$client_name" ] && [ "$client_name" != null ] || fail "the demo back office has no client with a Latin name"
+ui_click text "أدخل رقم العميل أو الاسم"
+type_text "${client_name%% *}"
+ui_wait 15 "list item" "$client_name"
+shot customer-search
+ui_click "list item" "$client_name"
+sleep 0.5
+
+# --- VAT 15 % and the payment method ------------------------------------------------
+api_token
+vat_title=$(jq -r '.vats[] | select(.percentage == 15) | .title' <<<"$E2E_LOGIN")
+payment_json=$(api /pos/payment-methods | jq -c '.data[] | select(.code == "cash")')
+payment_name=$(jq -r .name <<<"$payment_json")
+ui_click "*" "$vat_title"
+ui_click "*" "$payment_name"
+shot order-ready
+
+# --- confirm ------------------------------------------------------------------------
+[[ "$(ui_states "push button" "تأكيد الطلب")" == *enabled* ]] || fail "the confirm button is disabled"
+ui_click "push button" "تأكيد الطلب"
+order_created() { [ "$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')" -gt "$orders_before" ]; }
+wait_until 30 "the back office to hold the new order" order_created
+shot confirmed
+
+# --- the order in the back office ---------------------------------------------------
+order_id=$(api '/pos/orders?page=1&limit=1' | jq -r '.data[0].id')
+order=$(api "/pos/orders/$order_id" | jq -c .data)
+echo "$order" | jq . >"$E2E_ARTIFACTS/order.json"
+order_number=$(jq -r .orderNumber <<<"$order")
+echo "order $order_number (id $order_id)"
+check_order() {
+  jq -e --argjson id1 "$id1" --argjson id2 "$id2" --argjson id3 "$id3" \
+    --argjson price1 "$edited_price" --argjson price2 "$price2" --argjson price3 "$price3" \
+    --arg client "$client_name" --arg phone "$client_phone" --argjson payment "$(jq .id <<<"$payment_json")" '
+    def near($a; $b): (($a - $b) | fabs) < 0.005;
+    def round2: . * 100 | round / 100;
+    ([.items[] | {productId, quantity}] == [{productId: $id1, quantity: 1}, {productId: $id2, quantity: 1},
+                                          {productId: $id3, quantity: 1}]) as $lines
+    | ([.items[] | .unitPrice] | near(.[0]; $price1) and near(.[1]; $price2) and near(.[2]; $price3)) as $prices
+    | ($price1 + $price2 + $price3) as $subtotal
+    | ($subtotal * 0.15 | round2) as $vat
+    | if ($lines | not) then "lines: \(.items | map({productId, quantity}))"
+      elif ($prices | not) then "unit prices: \(.items | map(.unitPrice))"
+      elif (near(.totalAmount; $subtotal) | not) then "subtotal \(.totalAmount), expected \($subtotal)"
+      elif (near(.totalTaxAmount; $vat) | not) then "VAT \(.totalTaxAmount), expected \($vat)"
+      elif (near(.totalWithTax; $subtotal + $vat) | not) then "total \(.totalWithTax), expected \($subtotal + $vat)"
+      elif .erpClient.name != $client or .erpClient.phone != $phone then "client \(.erpClient)"
+      elif [.payments[].paymentTypeId] != [$payment] then "payments \(.payments)"
+      else true end' <<<"$order"
+}
+verdict=$(check_order) || true
+[ "$verdict" = true ] || fail "the back office's order differs: $verdict"
+
+# --- the receipts at the virtual printer ----------------------------------------------
+# One job with both receipts (print mode both), then one drawer kick per connection.
+receipt_jobs_since() {
+  local first="$1" n
+  for n in $(seq "$first" "$(printer_jobs)"); do
+    [ "$(jq '.pages | length' "$(printer_job "$n").json")" -gt 0 ] && echo "$n"
+  done
+  return 0
+}
+kicked_since() {
+  local n pins=""
+  for n in $(seq "$1" "$(printer_jobs)"); do
+    pins+=$(jq -r '.drawerKicks[].pin' "$(printer_job "$n").json")
+  done
+  [[ "$pins" == *0* && "$pins" == *1* ]]
+}
+printed_since() { [ -n "$(receipt_jobs_since "$1")" ] && kicked_since "$1"; }
+wait_until 60 "the receipts and both drawer kicks at the virtual printer" printed_since 1
+receipt=$(printer_job "$(receipt_jobs_since 1 | head -n 1)")
+
+# check_receipt JOB: both receipts of this order, byte for byte as tarvendo-receipt
+# builds them from the back office's order, the shop and its logo at the printing
+# time the receipt shows, and its QR code (read from the picture) is the order's
+# ZATCA text.
+check_receipt() {
+  local job="$1" printed_at now qr
+  [ "$(jq '.pages | length' "$job.json")" -eq 2 ] || fail "$job: not two receipts (print mode both)"
+  printed_at=$(jq -r '.lines[].text | select(startswith("Printed At: ")) | ltrimstr("Printed At: ")' "$job.json")
+  now=$(date -d "$printed_at" +%Y-%m-%dT%H:%M:%S) || fail "$job: no printing time on the invoice"
+  jq .tenant <<<"$E2E_LOGIN" >"$E2E_RUN/tenant.json"
+  jq . <<<"$order" >"$E2E_RUN/order.json"
+  curl -sf -o "$E2E_RUN/logo" "$(jq -r .tenant.logo <<<"$E2E_LOGIN")" || fail "the shop logo cannot be fetched"
+  "$E2E_RECEIPT" --order "$E2E_RUN/order.json" --tenant "$E2E_RUN/tenant.json" --logo "$E2E_RUN/logo" \
+    --now "$now" --main "$E2E_RUN/main.bin" --product-list "$E2E_RUN/list.bin" || fail "tarvendo-receipt failed"
+  cat "$E2E_RUN/main.bin" "$E2E_RUN/list.bin" | cmp -s - "$job.bin" ||
+    fail "$job.bin is not the two receipts of order $order_number"
+  qr=$("$E2E_PROBE" qr "$job-1.png") || fail "no QR code readable in $job-1.png"
+  [ "$qr" = "$(jq -r .zatca.qrCode <<<"$order")" ] || fail "the receipt's QR code is not the order's ZATCA text: $qr"
+  [ "$(jq -r '.qrCodes[0].payload' "$job.json")" = "$qr" ] || fail "the QR command and the printed QR differ"
+}
+check_receipt "$receipt"
+echo "receipt of $order_number: $receipt"
+
+# --- a reprint from the order history -------------------------------------------------
+jobs_before=$(printer_jobs)
+ui_click "*" "الطلبات السابقة"
+ui_wait 30 "*" "$order_id"
+shot orders-screen
+at=$(ui_find_near "*" "$order_id" "push button") || fail "no selection marker in the row of order $order_id"
+# shellcheck disable=SC2086
+click_at $at
+ui_click "push button" "طباعة"
+wait_until 60 "the reprint at the virtual printer" printed_since $((jobs_before + 1))
+shot reprinted
+check_receipt "$(printer_job "$(receipt_jobs_since $((jobs_before + 1)) | head -n 1)")"
+echo PASS
