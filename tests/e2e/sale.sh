@@ -136,20 +136,31 @@ receipt=$(printer_job "$(receipt_jobs_since 1 | head -n 1)")
 # time the receipt shows, and its QR code (read from the picture) is the order's
 # ZATCA text.
 check_receipt() {
-  local job="$1" printed_at now qr
+  local job="$1" qr
   [ "$(jq '.pages | length' "$job.json")" -eq 2 ] || fail "$job: not two receipts (print mode both)"
-  printed_at=$(jq -r '.lines[].text | select(startswith("Printed At: ")) | ltrimstr("Printed At: ")' "$job.json")
-  now=$(date -d "$printed_at" +%Y-%m-%dT%H:%M:%S) || fail "$job: no printing time on the invoice"
   jq .tenant <<<"$E2E_LOGIN" >"$E2E_RUN/tenant.json"
   jq . <<<"$order" >"$E2E_RUN/order.json"
   curl -sf -o "$E2E_RUN/logo" "$(jq -r .tenant.logo <<<"$E2E_LOGIN")" || fail "the shop logo cannot be fetched"
-  "$E2E_RECEIPT" --order "$E2E_RUN/order.json" --tenant "$E2E_RUN/tenant.json" --logo "$E2E_RUN/logo" \
-    --now "$now" --main "$E2E_RUN/main.bin" --product-list "$E2E_RUN/list.bin" || fail "tarvendo-receipt failed"
+  # Each receipt shows its own printing time; a second may tick between the two.
+  build_receipt "$job" "Printed At: " --main "$E2E_RUN/main.bin"
+  build_receipt "$job" "Printed: " --product-list "$E2E_RUN/list.bin"
   cat "$E2E_RUN/main.bin" "$E2E_RUN/list.bin" | cmp -s - "$job.bin" ||
     fail "$job.bin is not the two receipts of order $order_number"
   qr=$("$E2E_PROBE" qr "$job-1.png") || fail "no QR code readable in $job-1.png"
   [ "$qr" = "$(jq -r .zatca.qrCode <<<"$order")" ] || fail "the receipt's QR code is not the order's ZATCA text: $qr"
   [ "$(jq -r '.qrCodes[0].payload' "$job.json")" = "$qr" ] || fail "the QR command and the printed QR differ"
+}
+
+# build_receipt JOB PREFIX --main|--product-list FILE: one receipt of the order as
+# tarvendo-receipt builds it, at the time the job's line PREFIX... shows.
+build_receipt() {
+  local job="$1" prefix="$2" printed_at now
+  printed_at=$(jq -r --arg p "$prefix" '[.lines[].text | select(startswith($p)) | ltrimstr($p)][0]' "$job.json")
+  now=$(date -d "$printed_at" +%Y-%m-%dT%H:%M:%S) || fail "$job: no line \"$prefix...\""
+  "$E2E_RECEIPT" --order "$E2E_RUN/order.json" --tenant "$E2E_RUN/tenant.json" --logo "$E2E_RUN/logo" \
+    --now "$now" --main "$E2E_RUN/main-$now.bin" --product-list "$E2E_RUN/list-$now.bin" ||
+    fail "tarvendo-receipt failed"
+  if [ "$3" = --main ]; then cp "$E2E_RUN/main-$now.bin" "$4"; else cp "$E2E_RUN/list-$now.bin" "$4"; fi
 }
 check_receipt "$receipt"
 echo "receipt of $order_number: $receipt"
