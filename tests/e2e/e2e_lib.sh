@@ -110,7 +110,9 @@ window_shown() {
 
 # --- looking at the program ---------------------------------------------------
 
-# The accessibility tree, one element a line: depth role name x y w h states text.
+# The accessibility tree, one element a line: depth role name x y w h states text
+# description. Elements are looked up by their name or, for icon buttons, their
+# description (tool tip).
 ui_tree() {
   "$E2E_PROBE" tree TarvendoCashier >"$E2E_RUN/tree.txt" || : >"$E2E_RUN/tree.txt"
 }
@@ -120,7 +122,7 @@ ui_tree() {
 ui_find() {
   ui_tree
   awk -F'\t' -v role="$1" -v name="$2" -v nth="${3:-1}" '
-    ($2 == role || role == "*") && $3 == name && $8 ~ /showing/ && $6 > 0 && $7 > 0 {
+    ($2 == role || role == "*") && ($3 == name || $10 == name) && $8 ~ /showing/ && $6 > 0 && $7 > 0 {
       if (++n == nth) { printf "%d %d\n", $4 + $6 / 2, $5 + $7 / 2; found = 1; exit }
     }
     END { exit !found }' "$E2E_RUN/tree.txt"
@@ -133,7 +135,7 @@ ui_find_near() {
   ui_tree
   awk -F'\t' -v role="$1" -v name="$2" -v other="$3" '
     { depth[NR] = $1; line[NR] = $0 }
-    !target && ($2 == role || role == "*") && $3 == name && $8 ~ /showing/ { target = NR }
+    !target && ($2 == role || role == "*") && ($3 == name || $10 == name) && $8 ~ /showing/ { target = NR }
     END {
       if (!target) exit 1
       for (p = target; p > 0; ) {
@@ -153,7 +155,7 @@ ui_find_near() {
 ui_rect() {
   ui_tree
   awk -F'\t' -v role="$1" -v name="$2" '
-    ($2 == role || role == "*") && $3 == name && $8 ~ /showing/ && $6 > 0 { print $4, $5, $6, $7; found = 1; exit }
+    ($2 == role || role == "*") && ($3 == name || $10 == name) && $8 ~ /showing/ && $6 > 0 { print $4, $5, $6, $7; found = 1; exit }
     END { exit !found }' "$E2E_RUN/tree.txt"
 }
 
@@ -164,7 +166,7 @@ ui_has() { ui_find "$@" >/dev/null; }
 ui_states() {
   ui_tree
   awk -F'\t' -v role="$1" -v name="$2" '
-    ($2 == role || role == "*") && $3 == name && $8 ~ /showing/ { print $8; exit }' "$E2E_RUN/tree.txt"
+    ($2 == role || role == "*") && ($3 == name || $10 == name) && $8 ~ /showing/ { print $8; exit }' "$E2E_RUN/tree.txt"
 }
 
 # ui_wait SECONDS ROLE NAME: waits until the element is shown.

@@ -1,6 +1,7 @@
 // Looks at the running program from outside for the end-to-end tests:
 //   e2e_probe tree APP   the accessibility tree of application APP, one line per element:
-//                        depth, role, name, x, y, width, height (screen), states, text
+//                        depth, role, name, x, y, width, height (screen), states, text,
+//                        description (a tool tip)
 //   e2e_probe qr PNG     the text of the QR code in the picture PNG
 // Exit code 1 when the application or the QR code is not found.
 #include <QImage>
@@ -66,6 +67,8 @@ void printTree(AtspiAccessible* element, int depth)
     const std::string role = takeText(atspi_accessible_get_role_name(element, &error));
     g_clear_error(&error);
     const std::string name = takeText(atspi_accessible_get_name(element, &error));
+    g_clear_error(&error);
+    const std::string description = takeText(atspi_accessible_get_description(element, &error));
     g_clear_error(&error);
     int x = 0, y = 0, width = 0, height = 0;
     if (AtspiComponent* component = atspi_accessible_get_component_iface(element)) {
