@@ -159,6 +159,19 @@ ui_rect() {
     END { exit !found }' "$E2E_RUN/tree.txt"
 }
 
+# ui_grid_viewport: "X Y WIDTH HEIGHT" of the product grid's viewport, the widest
+# part of the element that follows the title "المنتجات".
+ui_grid_viewport() {
+  ui_tree
+  awk -F'\t' '
+    stage == 0 && $2 == "label" && $3 == "المنتجات" && $8 ~ /showing/ { depth = $1; stage = 1; next }
+    stage == 1 && $1 < depth { exit }
+    stage == 1 && $1 == depth { stage = 2; next }
+    stage == 2 && $1 <= depth { exit }
+    stage == 2 && $1 == depth + 1 && $6 > best { best = $6; rect = $4 " " $5 " " $6 " " $7 }
+    END { if (!rect) exit 1; print rect }' "$E2E_RUN/tree.txt"
+}
+
 # ui_has ROLE NAME: whether such an element is shown.
 ui_has() { ui_find "$@" >/dev/null; }
 
@@ -183,9 +196,30 @@ click_at() {
   sleep 0.3
 }
 
-# ui_click ROLE NAME [N]: a real click in the middle of the element.
+# ui_reveal ROLE NAME [N]: scrolls with the mouse wheel (over the element's
+# column) until the element lies inside the window.
+ui_reveal() {
+  local x y tries=0
+  while read -r x y < <(ui_find "$@"); do
+    if [ "$y" -gt 705 ]; then
+      xdotool mousemove --sync "$x" 400 click 5
+    elif [ "$y" -lt 35 ]; then
+      xdotool mousemove --sync "$x" 400 click 4
+    else
+      return 0
+    fi
+    tries=$((tries + 1))
+    [ "$tries" -lt 40 ] || fail "\"$2\" ($1) does not scroll into the window"
+    sleep 0.1
+  done
+  fail "no shown \"$2\" ($1)"
+}
+
+# ui_click ROLE NAME [N]: a real click in the middle of the element, scrolled
+# into the window first.
 ui_click() {
   local at
+  ui_reveal "$@"
   at=$(ui_find "$@") || fail "no shown \"$2\" ($1) to click"
   # shellcheck disable=SC2086
   click_at $at
@@ -201,9 +235,11 @@ press() {
   sleep 0.3
 }
 
-# A barcode scanner: the digits and Return within a few milliseconds each.
+# A barcode scanner: the digits a few milliseconds apart, then Return (a typed
+# line feed would not be the Return key).
 scan() {
-  xdotool type --delay 4 "$1"$'\n'
+  xdotool type --delay 4 "$1"
+  xdotool key Return
   sleep 0.5
 }
 

@@ -79,8 +79,8 @@ void printTree(AtspiAccessible* element, int depth)
         g_clear_error(&error);
         g_object_unref(component);
     }
-    std::printf("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\n", depth, role.c_str(), name.c_str(), x, y, width,
-                height, statesOf(element).c_str(), textOf(element).c_str());
+    std::printf("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\n", depth, role.c_str(), name.c_str(), x, y, width,
+                height, statesOf(element).c_str(), textOf(element).c_str(), description.c_str());
     const int count = atspi_accessible_get_child_count(element, &error);
     g_clear_error(&error);
     for (int i = 0; i < count; ++i) {

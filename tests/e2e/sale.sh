@@ -15,7 +15,7 @@ e2e_start_app
 
 # --- log in ---------------------------------------------------------------------
 login
-on_sales_screen() { ui_has "*" "ابحث عن منتج أو امسح باركود..."; }
+on_sales_screen() { ui_has label "المنتجات"; }
 after_login() { on_sales_screen || ui_has label /home; }
 wait_until 30 "the screen after login" after_login
 ui_has label /home && skip "the sales screen (HomeView) is not built yet: login reached /home, which shows a placeholder"
@@ -31,15 +31,21 @@ edited_price=$(jq -n "($price1 - 1.5) | . * 100 | round / 100")
 orders_before=$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')
 
 # --- two products scanned, a third tapped -----------------------------------------
-ui_wait 30 "list item" "$name3"
+ui_wait 30 label "المنتجات"
 scan "$sku1"
 ui_wait 10 label "$name1"
 scan "$sku2"
 ui_wait 10 label "$name2"
 shot scanned-two
-# The card's add button sits at its bottom left (right to left: the price is on the right).
-read -r x y w h < <(ui_rect "list item" "$name3") || fail "no card for \"$name3\""
-click_at $((x + 34)) $((y + h - 35))
+# The grid paints its cards itself: the third card's add button is computed from
+# the grid's place under the title "المنتجات", four columns (a 1280 px window with
+# the sidebar hidden), 20 px between columns, cards 0.8 times as wide as high in a
+# 4 px margin, and the 48 px button in the card's bottom left corner (10 px in).
+read -r gx gy gw _ < <(ui_grid_viewport) || fail "no product grid under \"المنتجات\""
+card_w=$(((gw - 8 - 3 * 20) / 4))
+card_h=$(jq -n "$card_w / 0.8 | round")
+card_x=$((gx + gw - 4 - 2 * (card_w + 20) - card_w))
+click_at $((card_x + 34)) $((gy + 4 + card_h - 34))
 ui_wait 10 label "$name3"
 shot tapped-third
 
@@ -69,7 +75,8 @@ sleep 0.5
 # --- VAT 15 % and the payment method ------------------------------------------------
 api_token
 vat_title=$(jq -r '.vats[] | select(.percentage == 15) | .title' <<<"$E2E_LOGIN")
-payment_json=$(api /pos/payment-methods | jq -c '.data[] | select(.code == "cash")')
+# Not the first method, which is chosen from the start.
+payment_json=$(api /pos/payment-methods | jq -c '.data[] | select(.code == "card")')
 payment_name=$(jq -r .name <<<"$payment_json")
 ui_click "*" "$vat_title"
 ui_click "*" "$payment_name"
