@@ -182,6 +182,13 @@ ui_states() {
     ($2 == role || role == "*") && ($3 == name || $10 == name) && $8 ~ /showing/ { print $8; exit }' "$E2E_RUN/tree.txt"
 }
 
+# ui_text ROLE NAME: the text content of the first shown such element (a field's text).
+ui_text() {
+  ui_tree
+  awk -F'\t' -v role="$1" -v name="$2" '
+    ($2 == role || role == "*") && ($3 == name || $10 == name) && $8 ~ /showing/ { print $9; exit }' "$E2E_RUN/tree.txt"
+}
+
 # ui_wait SECONDS ROLE NAME: waits until the element is shown.
 ui_wait() {
   local seconds="$1"
@@ -192,7 +199,7 @@ ui_wait() {
 # --- driving the program ------------------------------------------------------
 
 click_at() {
-  xdotool mousemove --sync "$1" "$2" click 1
+  xdotool mousemove "$1" "$2" sleep 0.1 click 1
   sleep 0.3
 }
 
@@ -202,9 +209,9 @@ ui_reveal() {
   local x y tries=0
   while read -r x y < <(ui_find "$@"); do
     if [ "$y" -gt 705 ]; then
-      xdotool mousemove --sync "$x" 400 click 5
+      xdotool mousemove "$x" 400 sleep 0.1 click 5
     elif [ "$y" -lt 35 ]; then
-      xdotool mousemove --sync "$x" 400 click 4
+      xdotool mousemove "$x" 400 sleep 0.1 click 4
     else
       return 0
     fi

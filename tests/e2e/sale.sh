@@ -67,10 +67,13 @@ client_phone=$(jq -r .phone <<<"$client_json")
 [ -n "$client_name" ] && [ "$client_name" != null ] || fail "the demo back office has no client with a Latin name"
 ui_click text "أدخل رقم العميل أو الاسم"
 type_text "${client_name%% *}"
-ui_wait 15 "list item" "$client_name"
+# The list comes after the search's pauses; Down and Return take its first entry
+# (the list hangs outside the window's accessibility tree).
+chosen() { [[ "$(ui_text text "أدخل رقم العميل أو الاسم")" == "$client_name - $client_phone" ]]; }
+choose_first() { press Down Return; chosen; }
+sleep 1.5
 shot customer-search
-ui_click "list item" "$client_name"
-sleep 0.5
+wait_until 15 "\"$client_name - $client_phone\" in the customer field" choose_first
 
 # --- VAT 15 % and the payment method ------------------------------------------------
 api_token
@@ -78,8 +81,8 @@ vat_title=$(jq -r '.vats[] | select(.percentage == 15) | .title' <<<"$E2E_LOGIN"
 # Not the first method, which is chosen from the start.
 payment_json=$(api /pos/payment-methods | jq -c '.data[] | select(.code == "card")')
 payment_name=$(jq -r .name <<<"$payment_json")
-ui_click "*" "$vat_title"
-ui_click "*" "$payment_name"
+ui_click label "$vat_title"
+ui_click label "$payment_name"
 shot order-ready
 
 # --- confirm ------------------------------------------------------------------------
@@ -119,7 +122,8 @@ verdict=$(check_order) || true
 [ "$verdict" = true ] || fail "the back office's order differs: $verdict"
 
 # --- the receipts at the virtual printer ----------------------------------------------
-# One job with both receipts (print mode both), then one drawer kick per connection.
+# One job with both receipts (print mode both), then a drawer kick on pin 2 and one
+# on pin 5, each on a connection of its own.
 receipt_jobs_since() {
   local first="$1" n
   for n in $(seq "$first" "$(printer_jobs)"); do
@@ -130,9 +134,9 @@ receipt_jobs_since() {
 kicked_since() {
   local n pins=""
   for n in $(seq "$1" "$(printer_jobs)"); do
-    pins+=$(jq -r '.drawerKicks[].pin' "$(printer_job "$n").json")
+    pins+=" $(jq -r '.drawerKicks[].pin' "$(printer_job "$n").json" | tr '\n' ' ')"
   done
-  [[ "$pins" == *0* && "$pins" == *1* ]]
+  [[ "$pins" == *" 2 "* && "$pins" == *" 5 "* ]]
 }
 printed_since() { [ -n "$(receipt_jobs_since "$1")" ] && kicked_since "$1"; }
 wait_until 60 "the receipts and both drawer kicks at the virtual printer" printed_since 1
@@ -174,7 +178,8 @@ echo "receipt of $order_number: $receipt"
 
 # --- a reprint from the order history -------------------------------------------------
 jobs_before=$(printer_jobs)
-ui_click "*" "الطلبات السابقة"
+ui_click "push button" "إظهار الشريط الجانبي"
+ui_click "push button" "الطلبات السابقة"
 ui_wait 30 "*" "$order_id"
 shot orders-screen
 at=$(ui_find_near "*" "$order_id" "push button") || fail "no selection marker in the row of order $order_id"
