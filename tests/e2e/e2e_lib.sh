@@ -64,6 +64,7 @@ wait_until() {
   shift 2
   deadline=$((SECONDS + seconds))
   until "$@"; do
+    app_alive
     [ "$SECONDS" -lt "$deadline" ] || fail "waited ${seconds} s for $what"
     sleep 0.2
   done
@@ -102,8 +103,13 @@ INI
   wait_until 60 "the program's window" window_shown
 }
 
+# Fails at once, with the program's last words, when it has ended.
+app_alive() {
+  [ -z "$E2E_APP_PID" ] || kill -0 "$E2E_APP_PID" 2>/dev/null ||
+    { E2E_APP_PID=""; fail "the program ended: $(tail -n 3 "$E2E_RUN/app.log")"; }
+}
+
 window_shown() {
-  kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended: $(tail -n 5 "$E2E_RUN/app.log")"
   E2E_WINDOW=$(xdotool search --onlyvisible --name "^$E2E_WINDOW_TITLE\$" 2>/dev/null | head -n 1)
   [ -n "$E2E_WINDOW" ]
 }
