@@ -22,30 +22,34 @@ ui_has label /home && skip "the sales screen (HomeView) is not built yet: login 
 shot sales-screen
 
 # The three products, in catalogue order, as the back office has them.
-mapfile -t picked < <(api /pos/products | jq -r '[.data[] | select(.stock > 1)][0:3][] | [.id, .sku, .price, .name] | @tsv')
+catalogue=$(api /pos/products)
+mapfile -t picked < <(jq -r '[.data | to_entries[] | select(.value.stock > 1)][0:3][]
+  | [.value.id, .value.sku, .value.price, .value.name, .key] | @tsv' <<<"$catalogue")
 [ "${#picked[@]}" -eq 3 ] || fail "the demo catalogue has fewer than three products in stock"
-IFS=$'\t' read -r id1 sku1 price1 name1 <<<"${picked[0]}"
-IFS=$'\t' read -r id2 sku2 price2 name2 <<<"${picked[1]}"
-IFS=$'\t' read -r id3 _ price3 name3 <<<"${picked[2]}"
+IFS=$'\t' read -r id1 sku1 price1 name1 _ <<<"${picked[0]}"
+IFS=$'\t' read -r id2 sku2 price2 name2 _ <<<"${picked[1]}"
+IFS=$'\t' read -r id3 _ price3 name3 place3 <<<"${picked[2]}"
 edited_price=$(jq -n "($price1 - 1.5) | . * 100 | round / 100")
 orders_before=$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')
 
 # --- two products scanned, a third tapped -----------------------------------------
-ui_wait 30 label "المنتجات"
 scan "$sku1"
 ui_wait 10 label "$name1"
 scan "$sku2"
 ui_wait 10 label "$name2"
 shot scanned-two
-# The grid paints its cards itself: the third card's add button is computed from
-# the grid's place under the title "المنتجات", four columns (a 1280 px window with
-# the sidebar hidden), 20 px between columns, cards 0.8 times as wide as high in a
-# 4 px margin, and the 48 px button in the card's bottom left corner (10 px in).
-read -r gx gy gw _ < <(ui_grid_viewport) || fail "no product grid under \"المنتجات\""
+# The grid paints its cards itself: the card's add button is computed from the
+# grid's place under the title "المنتجات", four columns from the right (a 1280 px
+# window with the sidebar hidden), 20 px between columns and 16 between rows, cards
+# 0.8 times as wide as high in a 4 px margin, and the 48 px button in the card's
+# bottom left corner, 10 px in.
+read -r gx gy gw gh < <(ui_grid_viewport) || fail "no product grid under \"المنتجات\""
 card_w=$(((gw - 8 - 3 * 20) / 4))
 card_h=$(jq -n "$card_w / 0.8 | round")
-card_x=$((gx + gw - 4 - 2 * (card_w + 20) - card_w))
-click_at $((card_x + 34)) $((gy + 4 + card_h - 34))
+card_x=$((gx + gw - 4 - (place3 % 4) * (card_w + 20) - card_w))
+card_y=$((gy + 4 + (place3 / 4) * (card_h + 16)))
+[ $((card_y + card_h)) -le $((gy + gh)) ] || fail "the card of \"$name3\" is not in view"
+click_at $((card_x + 34)) $((card_y + card_h - 34))
 ui_wait 10 label "$name3"
 shot tapped-third
 
@@ -66,7 +70,7 @@ client_name=$(jq -r .name <<<"$client_json")
 client_phone=$(jq -r .phone <<<"$client_json")
 [ -n "$client_name" ] && [ "$client_name" != null ] || fail "the demo back office has no client with a Latin name"
 ui_click text "أدخل رقم العميل أو الاسم"
-type_text "${client_name%% *}"
+type_text "$client_name"
 # The list comes after the search's pauses; Down and Return take its first entry
 # (the list hangs outside the window's accessibility tree).
 chosen() { [[ "$(ui_text text "أدخل رقم العميل أو الاسم")" == "$client_name - $client_phone" ]]; }
@@ -76,7 +80,6 @@ shot customer-search
 wait_until 15 "\"$client_name - $client_phone\" in the customer field" choose_first
 
 # --- VAT 15 % and the payment method ------------------------------------------------
-api_token
 vat_title=$(jq -r '.vats[] | select(.percentage == 15) | .title' <<<"$E2E_LOGIN")
 # Not the first method, which is chosen from the start.
 payment_json=$(api /pos/payment-methods | jq -c '.data[] | select(.code == "card")')
