@@ -166,7 +166,7 @@ ui_rect() {
 }
 
 # ui_grid_viewport: "X Y WIDTH HEIGHT" of the product grid's viewport, the widest
-# part of the element that follows the title "المنتجات".
+# child of the element that follows the title "المنتجات".
 ui_grid_viewport() {
   ui_tree
   awk -F'\t' '

@@ -91,9 +91,12 @@ shot order-ready
 # --- confirm ------------------------------------------------------------------------
 [[ "$(ui_states "push button" "تأكيد الطلب")" == *enabled* ]] || fail "the confirm button is disabled"
 ui_click "push button" "تأكيد الطلب"
-order_created() { [ "$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')" -gt "$orders_before" ]; }
-wait_until 30 "the back office to hold the new order" order_created
+ui_wait 30 label "تم إنشاء الطلب بنجاح"
 shot confirmed
+ui_wait 60 label "تم إرسال الفاتورة إلى الطابعة"
+shot printed
+order_created() { [ "$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')" -gt "$orders_before" ]; }
+order_created || fail "the program reported the order, but the back office has no new one"
 
 # --- the order in the back office ---------------------------------------------------
 order_id=$(api '/pos/orders?page=1&limit=1' | jq -r '.data[0].id')
@@ -192,7 +195,8 @@ at=$(ui_find_near "*" "$order_id" "push button") || fail "no selection marker in
 # shellcheck disable=SC2086
 click_at $at
 ui_click "push button" "طباعة"
-wait_until 60 "the reprint at the virtual printer" printed_since $((jobs_before + 1))
+ui_wait 60 label "تمت طباعة 1 طلب/طلبات بنجاح"
 shot reprinted
+wait_until 60 "the reprint at the virtual printer" printed_since $((jobs_before + 1))
 check_receipt "$(printer_job "$(receipt_jobs_since $((jobs_before + 1)) | head -n 1)")"
 echo PASS
