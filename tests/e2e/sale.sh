@@ -87,6 +87,9 @@ payment_name=$(jq -r .name <<<"$payment_json")
 ui_click label "$vat_title"
 ui_click label "$payment_name"
 shot order-ready
+# The panel's total: the three lines, the edited price included, plus 15 % VAT.
+total=$(printf '%.2f' "$(jq -n "($edited_price + $price2 + $price3) as \$s | \$s + (\$s * 0.15 * 100 | round / 100)")")
+ui_has label "$total" || fail "the order panel does not show the total $total"
 
 # --- confirm ------------------------------------------------------------------------
 [[ "$(ui_states "push button" "تأكيد الطلب")" == *enabled* ]] || fail "the confirm button is disabled"
