@@ -1,6 +1,7 @@
 # Services the tests and the demo need, started on loopback / in private folders
 # and stopped again by stop_services (the callers trap it on EXIT).
-# Sourced by scripts/test and scripts/demo.
+# Sourced by scripts/test, scripts/demo and the end-to-end tests; the tools come
+# from TARVENDO_BUILD_DIR (default build/dev).
 
 TARVENDO_RUN_DIR="${TARVENDO_RUN_DIR:-$(mktemp -d /tmp/tarvendo-run.XXXXXX)}"
 export TARVENDO_RUN_DIR
@@ -48,15 +49,15 @@ start_xvfb() {
 }
 
 # The virtual receipt printer on the first free loopback port from 9100 on, keeping
-# its pictures in $1. Its job lines are echoed to the terminal. Exports
-# TARVENDO_PRINTER_PORT. Needs build/dev/tools/virtual-printer built.
+# its pictures in $1. Its job lines are echoed to the terminal and kept in
+# $TARVENDO_RUN_DIR/virtual-printer.log. Exports TARVENDO_PRINTER_PORT.
 start_virtual_printer() {
   local out="$1" port=9100 pid log i
   log="$TARVENDO_RUN_DIR/virtual-printer.log"
   mkdir -p "$out"
   for port in $(seq 9100 9120); do
     : >"$log"
-    ./build/dev/tools/virtual-printer/tarvendo-virtual-printer --listen "127.0.0.1:$port" --out "$out" \
+    "${TARVENDO_BUILD_DIR:-build/dev}/tools/virtual-printer/tarvendo-virtual-printer" --listen "127.0.0.1:$port" --out "$out" \
       </dev/null >"$log" 2>&1 &
     pid=$!
     for i in $(seq 1 50); do
@@ -165,17 +166,18 @@ _tarvendo_free_port() {
 }
 
 # The demo back office on the first free loopback port from 8080 on, with its
-# database at $1 (created and seeded with the demo shop on first run). Its lines
-# are echoed to the terminal. Exports TARVENDO_BACKOFFICE_URL (the API base).
-# Needs build/dev/tools/backoffice built.
+# database at $1 (created and seeded with the demo shop on first run); further
+# arguments go to the back office (--token-ttl, ...). Its lines are echoed to the
+# terminal. Exports TARVENDO_BACKOFFICE_URL (the API base).
 start_backoffice() {
   local db="$1" port pid log i
+  shift
   log="$TARVENDO_RUN_DIR/backoffice.log"
   mkdir -p "$(dirname "$db")"
   for port in $(seq 8080 8099); do
     : >"$log"
-    ./build/dev/tools/backoffice/tarvendo-backoffice --db "$db" --seed --listen "127.0.0.1:$port" \
-      </dev/null >"$log" 2>&1 &
+    "${TARVENDO_BUILD_DIR:-build/dev}/tools/backoffice/tarvendo-backoffice" --db "$db" --seed \
+      --listen "127.0.0.1:$port" "$@" </dev/null >"$log" 2>&1 &
     pid=$!
     for i in $(seq 1 300); do
       grep -q '^Listening on' "$log" && break

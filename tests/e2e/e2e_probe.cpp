@@ -1,0 +1,145 @@
+// Looks at the running program from outside for the end-to-end tests:
+//   e2e_probe tree APP   the accessibility tree of application APP, one line per element:
+//                        depth, role, name, x, y, width, height (screen), states, text,
+//                        description (a tool tip)
+//   e2e_probe qr PNG     the text of the QR code in the picture PNG
+// Exit code 1 when the application or the QR code is not found.
+#include <QImage>
+
+#include <ZXing/ReadBarcode.h>
+#include <atspi/atspi.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// Tabs and line breaks would break the one-line-per-element format.
+std::string oneLine(const gchar* text)
+{
+    std::string line = text ? text : "";
+    for (char& c : line)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return line;
+}
+
+std::string takeText(gchar* text)
+{
+    std::string line = oneLine(text);
+    g_free(text);
+    return line;
+}
+
+std::string statesOf(AtspiAccessible* element)
+{
+    static constexpr std::pair<AtspiStateType, const char*> kStates[] = {
+        {ATSPI_STATE_SHOWING, "showing"},   {ATSPI_STATE_ENABLED, "enabled"},
+        {ATSPI_STATE_FOCUSED, "focused"},   {ATSPI_STATE_CHECKED, "checked"},
+        {ATSPI_STATE_SELECTED, "selected"}, {ATSPI_STATE_EDITABLE, "editable"},
+    };
+    std::string states;
+    AtspiStateSet* set = atspi_accessible_get_state_set(element);
+    for (const auto& [state, name] : kStates) {
+        if (set && atspi_state_set_contains(set, state))
+            states += states.empty() ? name : std::string(",") + name;
+    }
+    if (set)
+        g_object_unref(set);
+    return states.empty() ? "-" : states;
+}
+
+std::string textOf(AtspiAccessible* element)
+{
+    AtspiText* text = atspi_accessible_get_text_iface(element);
+    if (!text)
+        return {};
+    GError* error = nullptr;
+    std::string content = takeText(atspi_text_get_text(text, 0, 500, &error));
+    g_clear_error(&error);
+    g_object_unref(text);
+    return content;
+}
+
+void printTree(AtspiAccessible* element, int depth)
+{
+    GError* error = nullptr;
+    const std::string role = takeText(atspi_accessible_get_role_name(element, &error));
+    g_clear_error(&error);
+    const std::string name = takeText(atspi_accessible_get_name(element, &error));
+    g_clear_error(&error);
+    const std::string description = takeText(atspi_accessible_get_description(element, &error));
+    g_clear_error(&error);
+    int x = 0, y = 0, width = 0, height = 0;
+    if (AtspiComponent* component = atspi_accessible_get_component_iface(element)) {
+        if (AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error)) {
+            x = rect->x, y = rect->y, width = rect->width, height = rect->height;
+            g_free(rect);
+        }
+        g_clear_error(&error);
+        g_object_unref(component);
+    }
+    std::printf("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\n", depth, role.c_str(), name.c_str(), x, y, width,
+                height, statesOf(element).c_str(), textOf(element).c_str(), description.c_str());
+    const int count = atspi_accessible_get_child_count(element, &error);
+    g_clear_error(&error);
+    for (int i = 0; i < count; ++i) {
+        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(element, i, &error)) {
+            printTree(child, depth + 1);
+            g_object_unref(child);
+        }
+        g_clear_error(&error);
+    }
+}
+
+int tree(const std::string& application)
+{
+    if (atspi_init() < 0)
+        return 1;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    GError* error = nullptr;
+    const int count = atspi_accessible_get_child_count(desktop, &error);
+    g_clear_error(&error);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+        g_clear_error(&error);
+        if (!app)
+            continue;
+        if (takeText(atspi_accessible_get_name(app, &error)) == application) {
+            printTree(app, 0);
+            found = true;
+        }
+        g_clear_error(&error);
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    return found ? 0 : 1;
+}
+
+int readQr(const QString& path)
+{
+    const QImage image = QImage(path).convertToFormat(QImage::Format_Grayscale8);
+    if (image.isNull())
+        return 1;
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                                int(image.bytesPerLine()));
+    const ZXing::Result result =
+        ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    if (!result.isValid())
+        return 1;
+    std::printf("%s\n", result.text().c_str());
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc == 3 ? argv[1] : "";
+    if (command == "tree")
+        return tree(argv[2]);
+    if (command == "qr")
+        return readQr(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "usage: e2e_probe tree APP | e2e_probe qr PNG\n");
+    return 2;
+}
