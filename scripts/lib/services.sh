@@ -3,7 +3,13 @@
 # Sourced by scripts/test, scripts/demo and the end-to-end tests; the tools come
 # from TARVENDO_BUILD_DIR (default build/dev).
 
-TARVENDO_RUN_DIR="${TARVENDO_RUN_DIR:-$(mktemp -d /tmp/tarvendo-run.XXXXXX)}"
+# A run folder made here is removed again by stop_services; one handed in
+# belongs to the caller.
+_tarvendo_own_run_dir=""
+if [ -z "${TARVENDO_RUN_DIR:-}" ]; then
+  TARVENDO_RUN_DIR="$(mktemp -d /tmp/tarvendo-run.XXXXXX)"
+  _tarvendo_own_run_dir="$TARVENDO_RUN_DIR"
+fi
 export TARVENDO_RUN_DIR
 _tarvendo_pids=()
 
@@ -16,6 +22,10 @@ stop_services() {
     wait "$pid" 2>/dev/null || true
   done
   _tarvendo_pids=()
+  if [ -n "$_tarvendo_own_run_dir" ]; then
+    rm -rf "$_tarvendo_own_run_dir"
+    _tarvendo_own_run_dir=""
+  fi
 }
 
 # A private D-Bus session with an unlocked gnome-keyring, for the Secret Service.
