@@ -58,34 +58,46 @@ start_xvfb() {
   export TARVENDO_XVFB_DISPLAY_NAME=":$number"
 }
 
-# The virtual receipt printer on the first free loopback port from 9100 on, keeping
-# its pictures in $1. Its job lines are echoed to the terminal and kept in
-# $TARVENDO_RUN_DIR/virtual-printer.log. Exports TARVENDO_PRINTER_PORT.
-start_virtual_printer() {
-  local out="$1" port=9100 pid log i
-  log="$TARVENDO_RUN_DIR/virtual-printer.log"
-  mkdir -p "$out"
-  for port in $(seq 9100 9120); do
+# Starts "$@" (with @PORT@ replaced by the port) on the first port from $4 to
+# $5 whose log $1 shows the line pattern $2 within $3 tenths of a second; its
+# lines are echoed to the terminal with the prefix [$6]. Sets _tarvendo_port.
+_tarvendo_start_listening() {
+  local log="$1" ready="$2" tries="$3" first="$4" last="$5" prefix="$6" port pid i
+  shift 6
+  for port in $(seq "$first" "$last"); do
     : >"$log"
-    "${TARVENDO_BUILD_DIR:-build/dev}/tools/virtual-printer/tarvendo-virtual-printer" --listen "127.0.0.1:$port" --out "$out" \
-      </dev/null >"$log" 2>&1 &
+    "${@//@PORT@/$port}" </dev/null >"$log" 2>&1 &
     pid=$!
-    for i in $(seq 1 50); do
-      grep -q '^listening on' "$log" && break
+    for i in $(seq 1 "$tries"); do
+      grep -q "$ready" "$log" && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    if grep -q '^listening on' "$log"; then
+    if grep -q "$ready" "$log"; then
       _tarvendo_pids+=("$pid")
-      tail -n +1 --pid="$pid" -f "$log" | sed -u 's/^/[virtual printer] /' &
-      export TARVENDO_PRINTER_PORT="$port"
+      tail -n +1 --pid="$pid" -f "$log" | sed -u "s/^/[$prefix] /" &
+      _tarvendo_port="$port"
       return 0
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  echo "the virtual printer found no free port in 9100-9120" >&2
   return 1
+}
+
+# The virtual receipt printer on the first free loopback port from 9100 on, keeping
+# its pictures in $1. Its job lines are echoed to the terminal and kept in
+# $TARVENDO_RUN_DIR/virtual-printer.log. Exports TARVENDO_PRINTER_PORT.
+start_virtual_printer() {
+  local out="$1"
+  mkdir -p "$out"
+  if ! _tarvendo_start_listening "$TARVENDO_RUN_DIR/virtual-printer.log" '^listening on' 50 9100 9120 \
+    "virtual printer" "${TARVENDO_BUILD_DIR:-build/dev}/tools/virtual-printer/tarvendo-virtual-printer" \
+    --listen "127.0.0.1:@PORT@" --out "$out"; then
+    echo "the virtual printer found no free port in 9100-9120" >&2
+    return 1
+  fi
+  export TARVENDO_PRINTER_PORT="$_tarvendo_port"
 }
 
 # A private CUPS scheduler on a loopback port (never the machine's own service):
@@ -180,30 +192,15 @@ _tarvendo_free_port() {
 # arguments go to the back office (--token-ttl, ...). Its lines are echoed to the
 # terminal. Exports TARVENDO_BACKOFFICE_URL (the API base).
 start_backoffice() {
-  local db="$1" port pid log i
+  local db="$1" log="$TARVENDO_RUN_DIR/backoffice.log"
   shift
-  log="$TARVENDO_RUN_DIR/backoffice.log"
   mkdir -p "$(dirname "$db")"
-  for port in $(seq 8080 8099); do
-    : >"$log"
+  if ! _tarvendo_start_listening "$log" '^Listening on' 300 8080 8099 "back office" \
     "${TARVENDO_BUILD_DIR:-build/dev}/tools/backoffice/tarvendo-backoffice" --db "$db" --seed \
-      --listen "127.0.0.1:$port" "$@" </dev/null >"$log" 2>&1 &
-    pid=$!
-    for i in $(seq 1 300); do
-      grep -q '^Listening on' "$log" && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if grep -q '^Listening on' "$log"; then
-      _tarvendo_pids+=("$pid")
-      tail -n +1 --pid="$pid" -f "$log" | sed -u 's/^/[back office] /' &
-      export TARVENDO_BACKOFFICE_URL="http://127.0.0.1:$port/api"
-      return 0
-    fi
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  echo "the back office found no free port in 8080-8099" >&2
-  cat "$log" >&2
-  return 1
+    --listen "127.0.0.1:@PORT@" "$@"; then
+    echo "the back office found no free port in 8080-8099" >&2
+    cat "$log" >&2
+    return 1
+  fi
+  export TARVENDO_BACKOFFICE_URL="http://127.0.0.1:$_tarvendo_port/api"
 }

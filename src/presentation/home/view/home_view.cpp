@@ -61,7 +61,7 @@ QWidget* tooSmallPage(QWidget* parent)
     QWidget* page = filledPage(ColorManager::primary, parent);
     auto* layout = new QVBoxLayout(page);
     layout->addStretch();
-    auto* icon = new PrimaryIcon(QStringLiteral("assets/icons/aspect_ratio.svg"), page);
+    auto* icon = new PrimaryIcon(QStringLiteral("assets/icons/expand_window.svg"), page);
     icon->setColor(ColorManager::white);
     icon->setFixedSize(int(AppSize::s80), int(AppSize::s80));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
