@@ -6,6 +6,7 @@
 #include "presentation/base/app_navigation.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/toast_notifier.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -13,7 +14,6 @@
 #include "presentation/settings/components/busy_button.h"
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
-#include "presentation/base/toggle_switch.h"
 #include "presentation/settings/viewModel/print_mode_label.h"
 #include "presentation/settings/viewModel/receipt_preview.h"
 
