@@ -43,7 +43,10 @@ class TestVirtualPrinter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFile::exists(VirtualPrinter::executable()), qPrintable(VirtualPrinter::executable())); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(VirtualPrinter::executable()), qPrintable(VirtualPrinter::executable()));
+    }
 
     void eachConnectionIsAJobWithBytesPicturesAndSummary()
     {
