@@ -504,10 +504,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("methods");
         QTest::addColumn<double>("rate");
         QTest::addColumn<QString>("methodText");
-        QTest::newRow("15 %, one payment") << 200.0 << 30.0 << QStringList{"Cash"} << 15.0 << "Cash";
-        QTest::newRow("two payments") << 100.0 << 5.0 << QStringList{"Cash", "Mada"} << 5.0 << "Cash, Mada";
-        QTest::newRow("total 0 gives rate 0") << 0.0 << 3.0 << QStringList{} << 0.0 << "";
-        QTest::newRow("negative total gives rate 0") << -10.0 << 3.0 << QStringList{} << 0.0 << "";
+        QTest::addColumn<QList<double>>("shopRates");
+        const QList<double> saudi{0.0, 5.0, 15.0};
+        QTest::newRow("15 %, one payment") << 200.0 << 30.0 << QStringList{"Cash"} << 15.0 << "Cash" << saudi;
+        QTest::newRow("two payments")
+            << 100.0 << 5.0 << QStringList{"Cash", "Mada"} << 5.0 << "Cash, Mada" << saudi;
+        QTest::newRow("total 0 gives rate 0") << 0.0 << 3.0 << QStringList{} << 0.0 << "" << saudi;
+        QTest::newRow("negative total gives rate 0") << -10.0 << 3.0 << QStringList{} << 0.0 << "" << saudi;
+        // Small sales, where the rounded tax strays from the rate applied.
+        QTest::newRow("0.05 on 0.33 is the 15 % option")
+            << 0.33 << 0.05 << QStringList{} << 15.0 << "" << saudi;
+        QTest::newRow("0.10 on 1.95 is the 5 % option")
+            << 1.95 << 0.10 << QStringList{} << 5.0 << "" << saudi;
+        QTest::newRow("0.01 on 0.07 is 14.3 %, near no option")
+            << 0.07 << 0.01 << QStringList{} << 0.01 / 0.07 * 100 << "" << saudi;
+        QTest::newRow("nearest of two options")
+            << 0.33 << 0.05 << QStringList{} << 15.0 << "" << QList<double>{14.7, 15.0};
+        QTest::newRow("no options: the rate from the totals")
+            << 0.33 << 0.05 << QStringList{} << 0.05 / 0.33 * 100 << "" << QList<double>{};
     }
     void conversions()
     {
@@ -516,6 +530,10 @@ private Q_SLOTS:
         QFETCH(QStringList, methods);
         QFETCH(double, rate);
         QFETCH(QString, methodText);
+        QFETCH(QList<double>, shopRates);
+        QList<VatOption> options;
+        for (const double rate : shopRates)
+            options.append({static_cast<int>(options.size()) + 1, QStringLiteral("VAT"), rate, false});
         OrderReceiptData o;
         o.orderId = "ORD-7";
         o.orderNumber = "ORD-7";
@@ -532,7 +550,7 @@ private Q_SLOTS:
         o.zatcaQrCode = "QR";
         o.zatca = ZatcaInfo{"Z"};
 
-        const ReceiptData main = toMainInvoiceData(o);
+        const ReceiptData main = toMainInvoiceData(o, options);
         QCOMPARE(main.orderNumber, QStringLiteral("ORD-7"));
         QCOMPARE(main.invoiceNumber, QStringLiteral("INV-7"));
         QCOMPARE(main.vatPercentage, rate);
