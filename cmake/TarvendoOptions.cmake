@@ -4,7 +4,16 @@ target_compile_features(tarvendo_options INTERFACE cxx_std_23)
 set(CMAKE_CXX_STANDARD 23)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(tarvendo_options INTERFACE -Wall -Wextra -Wpedantic)
+if(MSVC)
+  # Sources are UTF-8 (Arabic literals); __cplusplus tells the real standard.
+  target_compile_options(tarvendo_options INTERFACE /W4 /permissive- /utf-8 /Zc:__cplusplus)
+else()
+  target_compile_options(tarvendo_options INTERFACE -Wall -Wextra -Wpedantic)
+endif()
+if(MINGW)
+  # Coroutine-heavy files exceed the default COFF section count.
+  target_compile_options(tarvendo_options INTERFACE -Wa,-mbig-obj)
+endif()
 target_compile_definitions(tarvendo_options INTERFACE
   QT_NO_KEYWORDS
   QT_USE_QSTRINGBUILDER

@@ -111,6 +111,7 @@ private Q_SLOTS:
         QTest::newRow("zero") << 0.0 << QStringLiteral("0.00 ر.س");
         QTest::newRow("no thousands separator") << 1234567.891 << QStringLiteral("1234567.89 ر.س");
         QTest::newRow("rounds") << 2.999 << QStringLiteral("3.00 ر.س");
+        QTest::newRow("half a halala up, as the screen shows it") << 9.975 << QStringLiteral("9.98 ر.س");
     }
     void currency()
     {

@@ -1,5 +1,7 @@
 #include "data/print/receipt_text.h"
 
+#include "app/text_extensions.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -75,5 +77,5 @@ QString formatDateTime(const QDateTime& dateTime)
 
 QString formatCurrency(double amount)
 {
-    return QString::number(amount, 'f', 2) + u" ر.س";
+    return formatMoney(amount) + u" ر.س";
 }

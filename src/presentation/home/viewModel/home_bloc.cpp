@@ -2,7 +2,7 @@
 
 #include "app/app_prefs.h"
 #include "data/print/order_receipt_data.h"
-#include "presentation/home/viewModel/with_time_limit.h"
+#include "presentation/common/with_time_limit.h"
 
 #include <QDebug>
 #include <QHash>
@@ -33,6 +33,14 @@ void recomputeTotals(HomeLoaded& state)
     state.cartSubtotal = HomeBloc::calculateCartSubtotal(state.cartItems);
     state.cartTax = (state.vatPercentage / 100.0) * state.cartSubtotal;
     state.cartTotal = state.cartSubtotal + state.cartTax;
+}
+
+// An empty cart with its totals, and the customer a new sale starts with.
+void emptyCart(HomeLoaded& state)
+{
+    state.cartItems.clear();
+    state.cartSubtotal = state.cartTax = state.cartTotal = 0.0;
+    state.selectedClient = state.useDefaultCustomer ? state.defaultClient : std::nullopt;
 }
 
 qsizetype lineOf(const QList<CartItem>& lines, int productId)
@@ -210,68 +218,55 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     emitState(std::move(loaded));
 }
 
+void HomeBloc::refilter(HomeLoaded& state)
+{
+    state.products = applyFilters(state.allProducts, state.selectedBrandId, state.selectedCategoryId,
+                                  state.searchQuery, state.selectedSubCategoryId);
+}
+
 void HomeBloc::searchProducts(const SearchProducts& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.searchQuery = event.query.isEmpty() ? std::nullopt : std::optional(event.query);
-    next.products = applyFilters(next.allProducts, next.selectedBrandId, next.selectedCategoryId,
-                                 next.searchQuery, next.selectedSubCategoryId);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.searchQuery = event.query.isEmpty() ? std::nullopt : std::optional(event.query);
+        refilter(next);
+    });
 }
 
 void HomeBloc::filterByCategory(const FilterByCategory& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    // A second tap on the chosen category deselects it; any tap drops the narrower filters.
-    next.selectedCategoryId =
-        next.selectedCategoryId == event.categoryId ? std::nullopt : std::optional(event.categoryId);
-    next.selectedSubCategoryId.reset();
-    next.selectedBrandId.reset();
-    next.products =
-        applyFilters(next.allProducts, std::nullopt, next.selectedCategoryId, next.searchQuery, std::nullopt);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        // A second tap on the chosen category deselects it; any tap drops the narrower filters.
+        next.selectedCategoryId =
+            next.selectedCategoryId == event.categoryId ? std::nullopt : std::optional(event.categoryId);
+        next.selectedSubCategoryId.reset();
+        next.selectedBrandId.reset();
+        refilter(next);
+    });
 }
 
 void HomeBloc::filterBySubCategory(const FilterBySubCategory& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedSubCategoryId = event.subCategoryId;
-    next.products = applyFilters(next.allProducts, next.selectedBrandId, next.selectedCategoryId,
-                                 next.searchQuery, next.selectedSubCategoryId);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.selectedSubCategoryId = event.subCategoryId;
+        refilter(next);
+    });
 }
 
 void HomeBloc::filterByBrand(const FilterByBrand& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedBrandId =
-        next.selectedBrandId == event.brandId ? std::nullopt : std::optional(event.brandId);
-    next.products = applyFilters(next.allProducts, next.selectedBrandId, next.selectedCategoryId,
-                                 next.searchQuery, next.selectedSubCategoryId);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.selectedBrandId =
+            next.selectedBrandId == event.brandId ? std::nullopt : std::optional(event.brandId);
+        refilter(next);
+    });
 }
 
 void HomeBloc::toggleSidebar()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.isSidebarCollapsed = !next.isSidebarCollapsed;
-    next.gridColumnCount = calculateGridColumnCount(next.isSidebarCollapsed, m_screenWidth);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.isSidebarCollapsed = !next.isSidebarCollapsed;
+        next.gridColumnCount = calculateGridColumnCount(next.isSidebarCollapsed, m_screenWidth);
+    });
 }
 
 QCoro::Task<> HomeBloc::selectVat(SelectVat event)
@@ -306,79 +301,59 @@ QCoro::Task<> HomeBloc::selectVat(SelectVat event)
 
 void HomeBloc::selectPaymentMethod(const SelectPaymentMethod& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedPaymentTypeId = event.paymentTypeId;
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) { next.selectedPaymentTypeId = event.paymentTypeId; });
 }
 
 void HomeBloc::selectClient(const SelectClient& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedClient = event.client;
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) { next.selectedClient = event.client; });
 }
 
 void HomeBloc::toggleDefaultCustomer()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.useDefaultCustomer = !next.useDefaultCustomer;
-    next.selectedClient = next.useDefaultCustomer ? next.defaultClient : std::nullopt;
-    emitState(std::move(next));
+    updateLoaded([](HomeLoaded& next) {
+        next.useDefaultCustomer = !next.useDefaultCustomer;
+        next.selectedClient = next.useDefaultCustomer ? next.defaultClient : std::nullopt;
+    });
 }
 
 // ---- Cart ----
 
 void HomeBloc::addToCart(const AddToCart& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    int inCart = 0;
-    for (const CartItem& line : std::as_const(next.cartItems)) {
-        if (line.product.id == event.product.id)
-            inCart += line.quantity;
-    }
-    if (event.product.stock < event.quantity + inCart) {
-        next.warningMessage = insufficientStock(event.product);
-        emitState(std::move(next));
-        return;
-    }
-    if (const qsizetype i = lineOf(next.cartItems, event.product.id); i >= 0) {
-        next.cartItems[i] =
-            next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity + event.quantity});
-    } else {
-        next.cartItems.append({event.product, event.quantity, event.product.price, event.product.price});
-    }
-    recomputeTotals(next);
-    next.warningMessage.reset();
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        int inCart = 0;
+        for (const CartItem& line : std::as_const(next.cartItems)) {
+            if (line.product.id == event.product.id)
+                inCart += line.quantity;
+        }
+        if (event.product.stock < event.quantity + inCart) {
+            next.warningMessage = insufficientStock(event.product);
+            return;
+        }
+        if (const qsizetype i = lineOf(next.cartItems, event.product.id); i >= 0) {
+            next.cartItems[i] =
+                next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity + event.quantity});
+        } else {
+            next.cartItems.append({event.product, event.quantity, event.product.price, event.product.price});
+        }
+        recomputeTotals(next);
+        next.warningMessage.reset();
+    });
 }
 
 void HomeBloc::removeFromCart(const RemoveFromCart& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    if (const qsizetype i = lineOf(next.cartItems, event.productId); i >= 0) {
-        if (next.cartItems.at(i).quantity <= 1)
-            next.cartItems.removeAt(i);
-        else
-            next.cartItems[i] =
-                next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity - 1});
-    }
-    recomputeTotals(next);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        if (const qsizetype i = lineOf(next.cartItems, event.productId); i >= 0) {
+            if (next.cartItems.at(i).quantity <= 1)
+                next.cartItems.removeAt(i);
+            else
+                next.cartItems[i] =
+                    next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity - 1});
+        }
+        recomputeTotals(next);
+    });
 }
 
 void HomeBloc::updateCartItem(const UpdateCartItem& event)
@@ -389,52 +364,37 @@ void HomeBloc::updateCartItem(const UpdateCartItem& event)
     const qsizetype i = lineOf(current->cartItems, event.productId);
     if (i < 0)
         return;
-    HomeLoaded next = *current;
-    const CartItem& line = next.cartItems.at(i);
-    if (line.product.stock < event.quantity) {
-        next.warningMessage = insufficientStock(line.product);
-        emitState(std::move(next));
-        return;
-    }
-    next.cartItems[i] = line.copyWith({.quantity = event.quantity, .unitPrice = event.unitPrice});
-    recomputeTotals(next);
-    next.warningMessage.reset();
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        const CartItem& line = next.cartItems.at(i);
+        if (line.product.stock < event.quantity) {
+            next.warningMessage = insufficientStock(line.product);
+            return;
+        }
+        next.cartItems[i] = line.copyWith({.quantity = event.quantity, .unitPrice = event.unitPrice});
+        recomputeTotals(next);
+        next.warningMessage.reset();
+    });
 }
 
 void HomeBloc::clearCart()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.cartItems.clear();
-    next.cartSubtotal = next.cartTax = next.cartTotal = 0.0;
-    next.selectedClient = next.useDefaultCustomer ? next.defaultClient : std::nullopt;
-    emitState(std::move(next));
+    updateLoaded(emptyCart);
 }
 
 void HomeBloc::resetWarning()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.warningMessage.reset();
-    next.checkoutSuccess = false;
-    next.printStatus = PrintStatus::idle;
-    emitState(std::move(next));
+    updateLoaded([](HomeLoaded& next) {
+        next.warningMessage.reset();
+        next.checkoutSuccess = false;
+        next.printStatus = PrintStatus::idle;
+    });
 }
 
 // ---- Checkout and printing ----
 
 void HomeBloc::failCheckoutUnexpectedly(const QString& error)
 {
-    if (const HomeLoaded* current = loadedState()) {
-        HomeLoaded next = *current;
-        next.isCheckingOut = false;
-        emitState(std::move(next));
-    }
+    updateLoaded([](HomeLoaded& next) { next.isCheckingOut = false; });
     emitState(HomeError{QStringLiteral("Unexpected error: ") + error});
 }
 
@@ -451,11 +411,7 @@ QCoro::Task<> HomeBloc::checkout()
         emitState(HomeError{QStringLiteral("Please select a client")});
         co_return;
     }
-    {
-        HomeLoaded next = *current;
-        next.isCheckingOut = true;
-        emitState(std::move(next));
-    }
+    updateLoaded([](HomeLoaded& next) { next.isCheckingOut = true; });
     current = loadedState();
     if (!current)
         co_return;
@@ -501,23 +457,19 @@ QCoro::Task<> HomeBloc::checkout()
     }
 
     if (!answer) {
-        if (const HomeLoaded* now = loadedState()) {
-            HomeLoaded next = *now;
+        updateLoaded([](HomeLoaded& next) {
             next.isCheckingOut = false;
             next.checkoutSuccess = false;
-            emitState(std::move(next));
-        }
+        });
         emitState(HomeError{answer.error().message});
         co_return;
     }
 
     HomeLoaded done = std::move(sent);
-    done.cartItems.clear();
-    done.cartTotal = done.cartSubtotal = done.cartTax = 0.0;
+    emptyCart(done);
     done.isCheckingOut = false;
     done.checkoutSuccess = true;
     done.printStatus = PrintStatus::printing;
-    done.selectedClient = done.useDefaultCustomer ? done.defaultClient : std::nullopt;
     emitState(std::move(done));
     if (stillOpen(self))
         add(PrintReceipt{*answer});
@@ -554,9 +506,8 @@ QCoro::Task<std::optional<HomeLoaded>> HomeBloc::tryRebaseForMismatch()
         co_return std::nullopt;
 
     // The totals stay: they follow the unit prices, which a rebase leaves alone.
-    rebased.products = applyFilters(catalogue, rebased.selectedBrandId, rebased.selectedCategoryId,
-                                    rebased.searchQuery, rebased.selectedSubCategoryId);
     rebased.allProducts = std::move(catalogue);
+    refilter(rebased);
     emitState(std::move(rebased));
     if (const HomeLoaded* now = loadedState())
         co_return *now;
@@ -599,30 +550,25 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
         qWarning().noquote() << u"[HomeBloc] Receipt print for order #" + orderNumber +
                                     u" did not finish within " + QString::number(m_printTimeLimit.count()) +
                                     u" ms";
-        if (const HomeLoaded* current = loadedState()) {
-            HomeLoaded next = *current;
+        updateLoaded([](HomeLoaded& next) {
             next.printStatus = PrintStatus::error;
             next.lastPrintError = printTimedOutMessage;
-            emitState(std::move(next));
-        }
+        });
         emitState(HomeError{printTimedOutMessage});
         co_return;
     }
 
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        co_return;
-    HomeLoaded next = *current;
-    if (result->success) {
-        next.printStatus = PrintStatus::success;
-        next.lastPrintError.reset();
-        emitState(std::move(next));
-        co_return;
-    }
-    next.printStatus = PrintStatus::error;
-    next.lastPrintError = result->message;
-    emitState(std::move(next));
-    emitState(HomeError{result->message});
+    const bool published = updateLoaded([&](HomeLoaded& next) {
+        if (result->success) {
+            next.printStatus = PrintStatus::success;
+            next.lastPrintError.reset();
+        } else {
+            next.printStatus = PrintStatus::error;
+            next.lastPrintError = result->message;
+        }
+    });
+    if (published && !result->success)
+        emitState(HomeError{result->message});
 }
 
 // ---- Barcode ----
@@ -636,11 +582,7 @@ QCoro::Task<> HomeBloc::scanBarcode(ScanBarcode event)
         add(AddToCart{*product, 1});
         co_return;
     }
-    {
-        HomeLoaded next = *current;
-        next.isScanningBarcode = true;
-        emitState(std::move(next));
-    }
+    updateLoaded([](HomeLoaded& next) { next.isScanningBarcode = true; });
 
     const auto getProducts = m_getProducts;
     const QPointer<HomeBloc> self(this);
@@ -648,16 +590,15 @@ QCoro::Task<> HomeBloc::scanBarcode(ScanBarcode event)
     const auto found = co_await lookup;
     if (!stillOpen(self))
         co_return;
-    current = loadedState();
-    if (!current)
+    const bool published = updateLoaded([&](HomeLoaded& next) {
+        next.isScanningBarcode = false;
+        if (!found)
+            next.warningMessage = lookupFailedMessage;
+        else if (found->isEmpty())
+            next.warningMessage = barcodeNotFoundPrefix + event.barcode;
+    });
+    if (!published)
         co_return;
-    HomeLoaded next = *current;
-    next.isScanningBarcode = false;
-    if (!found)
-        next.warningMessage = lookupFailedMessage;
-    else if (found->isEmpty())
-        next.warningMessage = barcodeNotFoundPrefix + event.barcode;
-    emitState(std::move(next));
     // The back office searches by text: its first answer is taken even when its SKU differs.
     if (found && !found->isEmpty() && stillOpen(self))
         add(AddToCart{found->first(), 1});

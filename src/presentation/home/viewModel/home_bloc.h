@@ -15,6 +15,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AppPrefs;
 
@@ -75,6 +76,20 @@ private:
     QCoro::Task<> scanBarcode(ScanBarcode event);
 
     const HomeLoaded* loadedState() const { return std::get_if<HomeLoaded>(&state()); }
+    // Copies the loaded state, lets `change` edit the copy and publishes it.
+    // Before the catalogue has loaded there is nothing to change: false.
+    template <typename Change> bool updateLoaded(Change&& change)
+    {
+        const HomeLoaded* current = loadedState();
+        if (!current)
+            return false;
+        HomeLoaded next = *current;
+        std::forward<Change>(change)(next);
+        emitState(std::move(next));
+        return true;
+    }
+    // Narrows the catalogue of `state` by its own search and filters.
+    void refilter(HomeLoaded& state);
     // The search index over `products`, made anew when the catalogue changed.
     const ProductSearchIndex& indexFor(const QList<Product>& products);
     void failCheckoutUnexpectedly(const QString& error);
