@@ -312,10 +312,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("cartLines");
         QTest::addColumn<int>("shownAfterDebounce");
         QTest::addColumn<QString>("boxText");
-        QTest::newRow("scan into the search box") << true << false << 0 << 1 << 1 << "";
+        // A scan clears the box and its filter: the whole catalogue shows.
+        QTest::newRow("scan into the search box") << true << false << 0 << 1 << 5 << "";
         QTest::newRow("scan while the grid has the focus") << false << false << 0 << 1 << 5 << "";
         // The keyboard's keys reach the window first, then the focused widget.
-        QTest::newRow("scan through the window") << true << true << 0 << 1 << 1 << "";
+        QTest::newRow("scan through the window") << true << true << 0 << 1 << 5 << "";
         QTest::newRow("typed by a person") << true << false << 100 << 0 << 1 << "J-1";
     }
     void keysBecomeAScanOrASearch()
@@ -347,6 +348,10 @@ private Q_SLOTS:
         QCOMPARE(box->text(), boxText);
         QCOMPARE(m_screen->home.getProducts->inputs.size(), 1); // found in the catalogue: no lookup
         QTRY_COMPARE(catalogue()->gridModel()->rowCount(), shownAfterDebounce);
+        // Nothing still pending narrows the grid later.
+        QTest::qWait(2 * BarcodeSearchBar::searchDebounceMs);
+        QCOMPARE(catalogue()->gridModel()->rowCount(), shownAfterDebounce);
+        QCOMPARE(m_screen->loaded().searchQuery.has_value(), !boxText.isEmpty());
     }
 
     void keypadEnterEndsAScanToo()
