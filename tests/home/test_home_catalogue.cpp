@@ -354,6 +354,25 @@ private Q_SLOTS:
         QCOMPARE(m_screen->loaded().searchQuery.has_value(), !boxText.isEmpty());
     }
 
+    // A filter the cashier typed goes with the box's text when a scan clears it.
+    void scanClearsAFilterTypedBefore()
+    {
+        m_screen->open();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen->window.get()));
+        QLineEdit* box = catalogue()->searchBar()->lineEdit();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Milk"), Qt::NoModifier, 200);
+        QTRY_COMPARE(catalogue()->gridModel()->rowCount(), 1);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Shift); // no character: the typed keys are no part of the scan
+        QTest::keyClicks(grid(), QStringLiteral("J-1"));
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QCOMPARE(m_screen->loaded().cartItems.size(), 1);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(m_screen->loaded().searchQuery, std::nullopt);
+        QCOMPARE(catalogue()->gridModel()->rowCount(), 5);
+    }
+
     void keypadEnterEndsAScanToo()
     {
         m_screen->open();
