@@ -20,6 +20,7 @@ e2e_init() {
   rm -rf "$E2E_ARTIFACTS" && mkdir -p "$E2E_ARTIFACTS"
   E2E_STAGE=0
   E2E_APP_PID=""
+  E2E_WATCH_PID=""
   export TARVENDO_RUN_DIR
   TARVENDO_RUN_DIR="$(mktemp -d /tmp/tarvendo-e2e.XXXXXX)"
   E2E_RUN="$TARVENDO_RUN_DIR"
@@ -37,6 +38,10 @@ e2e_finish() {
   if [ -n "$E2E_APP_PID" ]; then
     kill "$E2E_APP_PID" 2>/dev/null || true
     wait "$E2E_APP_PID" 2>/dev/null || true
+  fi
+  if [ -n "$E2E_WATCH_PID" ]; then
+    kill "$E2E_WATCH_PID" 2>/dev/null || true
+    wait "$E2E_WATCH_PID" 2>/dev/null || true
   fi
   stop_services
   cp -f "$E2E_RUN"/*.log "$E2E_ARTIFACTS/" 2>/dev/null || true
@@ -87,7 +92,10 @@ e2e_start_services() {
 }
 
 # Starts the program with a fresh profile whose network printer is the virtual
-# printer, printing both receipts, and waits for its window.
+# printer, printing both receipts, and waits for its window. MESSAGE... are the
+# messages the scenario waits for that stay only a few seconds: a watcher that
+# listens before the program starts notes each time one is shown (ui_wait_message),
+# since reading the tree can take longer than the message stays on a busy machine.
 e2e_start_app() {
   E2E_PROFILE="$E2E_RUN/profile"
   mkdir -p "$E2E_PROFILE"
@@ -98,6 +106,13 @@ PRINTER_PORT=$TARVENDO_PRINTER_PORT
 WIRELESS_PRINTING_ENABLED=true
 WIRELESS_PRINT_MODE=both
 INI
+  : >"$E2E_RUN/messages.log"
+  E2E_MESSAGE_MARK=0
+  if [ "$#" -gt 0 ]; then
+    "$E2E_PROBE" watch 3600 "$@" >"$E2E_RUN/messages.log" 2>&1 &
+    E2E_WATCH_PID=$!
+    wait_until 30 "the message watcher" grep -qx ready "$E2E_RUN/messages.log"
+  fi
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$E2E_APP" --backoffice "$E2E_API" --profile "$E2E_PROFILE" \
     >"$E2E_RUN/app.log" 2>&1 &
   E2E_APP_PID=$!
@@ -202,6 +217,18 @@ ui_wait() {
   shift
   wait_until "$seconds" "\"$2\" ($1)" ui_has "$@"
 }
+
+# message_mark: the message waits after it look only at what is shown from now on.
+message_mark() { E2E_MESSAGE_MARK=$(wc -l <"$E2E_RUN/messages.log"); }
+
+# message_shown NAME: the message was announced since the mark, or is shown now.
+message_shown() {
+  tail -n "+$((E2E_MESSAGE_MARK + 1))" "$E2E_RUN/messages.log" | grep -qxF -- "$1" || ui_has label "$1"
+}
+
+# ui_wait_message SECONDS NAME: waits until the message (one given to
+# e2e_start_app) has been shown since the mark.
+ui_wait_message() { wait_until "$1" "the message \"$2\"" message_shown "$2"; }
 
 # --- driving the program ------------------------------------------------------
 
