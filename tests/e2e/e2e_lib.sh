@@ -197,6 +197,19 @@ ui_grid_viewport() {
 # ui_has ROLE NAME: whether such an element is shown.
 ui_has() { ui_find "$@" >/dev/null; }
 
+# ui_find_soon ROLE NAME [N]: ui_find, tried again for up to 10 s: on a busy
+# machine one read of the tree can miss a part of it that is shown.
+ui_find_soon() {
+  local deadline=$((SECONDS + 10))
+  until ui_find "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# ui_expect ROLE NAME WHAT: fails with WHAT unless such an element is shown (soon).
+ui_expect() { ui_find_soon "$1" "$2" >/dev/null || fail "$3"; }
+
 # ui_states ROLE NAME: the states of the first shown such element.
 ui_states() {
   ui_tree
@@ -241,7 +254,7 @@ click_at() {
 # column) until the element lies inside the window.
 ui_reveal() {
   local x y tries=0
-  while read -r x y < <(ui_find "$@"); do
+  while read -r x y < <(ui_find_soon "$@"); do
     if [ "$y" -gt 705 ]; then
       xdotool mousemove "$x" 400 sleep 0.1 click 5
     elif [ "$y" -lt 35 ]; then
@@ -261,7 +274,7 @@ ui_reveal() {
 ui_click() {
   local at
   ui_reveal "$@"
-  at=$(ui_find "$@") || fail "no shown \"$2\" ($1) to click"
+  at=$(ui_find_soon "$@") || fail "no shown \"$2\" ($1) to click"
   # shellcheck disable=SC2086
   click_at $at
 }

@@ -95,10 +95,11 @@ payment_name=$(jq -r .name <<<"$payment_json")
 ui_click label "$vat_title"
 ui_click label "$payment_name"
 shot order-ready
-ui_has label "$total" || fail "the order panel does not show the total $total"
+ui_expect label "$total" "the order panel does not show the total $total"
 
 # --- confirm ------------------------------------------------------------------------
-[[ "$(ui_states "push button" "تأكيد الطلب")" == *enabled* ]] || fail "the confirm button is disabled"
+confirm_enabled() { [[ "$(ui_states "push button" "تأكيد الطلب")" == *enabled* ]]; }
+wait_until 10 "the confirm button to be enabled" confirm_enabled
 message_mark
 ui_click "push button" "تأكيد الطلب"
 ui_wait_message 30 "$created_message"
