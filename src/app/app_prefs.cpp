@@ -300,6 +300,12 @@ QList<VatOption> AppPrefs::getVatOptions() const
     return *options;
 }
 
+bool AppPrefs::hasUnreadableVatOptions() const
+{
+    const QString text = m_settings->value(Key::vatOptions).toString();
+    return !text.isEmpty() && !decodeVatOptions(text);
+}
+
 // ---- Printers
 
 QCoro::Task<bool> AppPrefs::savePrinterConfig(PrinterConfig config)

@@ -61,6 +61,9 @@ public:
     // VAT options
     QCoro::Task<bool> saveVatOptions(QList<VatOption> options);
     QList<VatOption> getVatOptions() const;
+    // True when "VAT_OPTIONS" holds text that does not read as a list: the
+    // empty list getVatOptions() gives then must not be sold with.
+    bool hasUnreadableVatOptions() const;
 
     // Printers
     QCoro::Task<bool> savePrinterConfig(PrinterConfig config);

@@ -387,6 +387,7 @@ private Q_SLOTS:
         const bool decoded =
             json.trimmed().startsWith(QLatin1Char('[')) && (json == "[]" || !expected.isEmpty());
         QCOMPARE(log.lines().size(), decoded ? 2 : 0);
+        QCOMPARE(p.prefs->hasUnreadableVatOptions(), !decoded && !json.isEmpty());
     }
 };
 

@@ -12,6 +12,7 @@ class AppPrefs;
 class CatalogueArea;
 class ClientsCubit;
 class HomeBloc;
+struct HomeError;
 class NetworkImageCache;
 class OrderPanel;
 class PrintErrorBox;
@@ -61,6 +62,8 @@ private:
     void showMessages();
     void resetLater();
     void relayout();
+    // Failures that only a new login mends.
+    static bool needsLogin(const HomeError& error);
     void onErrorButton();
     QCoro::Task<> goToLogin();
     int windowWidth() const;
