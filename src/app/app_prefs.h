@@ -89,6 +89,8 @@ private:
     // One write or removal, persisted at once; false when the store failed.
     bool store(const QString& key, const QVariant& value);
     bool erase(const QString& key);
+    // A text value, "" when absent or longer than its key allows.
+    QString readText(const QString& key) const;
     PrintMode readPrintMode(const QString& key) const;
 
     std::shared_ptr<QSettings> m_settings;

@@ -6,6 +6,7 @@
 #include "presentation/base/app_navigation.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/toast_notifier.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -13,7 +14,6 @@
 #include "presentation/settings/components/busy_button.h"
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
-#include "presentation/base/toggle_switch.h"
 #include "presentation/settings/viewModel/print_mode_label.h"
 #include "presentation/settings/viewModel/receipt_preview.h"
 
@@ -509,16 +509,7 @@ QCoro::Task<> PrinterSettingsView::testUsbConnection()
 
 bool PrinterSettingsView::isValidIpAddress(const QString& text)
 {
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4)
-        return false;
-    for (const QString& part : parts) {
-        bool isNumber = false;
-        const int value = part.toInt(&isNumber, 10);
-        if (!isNumber || value < 0 || value > 255)
-            return false;
-    }
-    return true;
+    return isDottedIpv4(text);
 }
 
 QCoro::Task<> PrinterSettingsView::saveConfig()
@@ -532,7 +523,7 @@ QCoro::Task<> PrinterSettingsView::saveConfig()
     if (!portText.isEmpty()) {
         bool isNumber = false;
         port = portText.toInt(&isNumber);
-        if ((!isNumber || *port < 1 || *port > 65535) && !error)
+        if ((!isNumber || !isPortNumber(*port)) && !error)
             error = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
     }
     if (error) {
