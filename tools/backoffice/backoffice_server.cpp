@@ -1,9 +1,9 @@
 #include "backoffice_server.h"
 
 #include "backoffice_store.h"
-#include "body_limited_tcp_server.h"
 #include "demo_pictures.h"
 #include "invoice_pdf.h"
+#include "limited_tcp_server.h"
 
 #include <QDebug>
 #include <QHttpServerRequest>
@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -176,6 +177,20 @@ std::optional<int> queryNumber(const QUrlQuery& query, const QString& key, int f
     return value;
 }
 
+// The trimmed "search" parameter. Longer texts are refused: no name, phone or
+// number is that long, and SQLite refuses LIKE patterns beyond 50,000 bytes.
+std::optional<QString> searchText(const QUrlQuery& query, FieldErrors& errors)
+{
+    constexpr qsizetype kMaxSearchLength = 200;
+    const QString search = query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+    if (search.size() > kMaxSearchLength) {
+        errors[QStringLiteral("search")].append(
+            QStringLiteral("The search may be at most %1 characters long.").arg(kMaxSearchLength));
+        return std::nullopt;
+    }
+    return search;
+}
+
 std::optional<qint64> positiveId(const QString& text)
 {
     bool ok = false;
@@ -199,7 +214,12 @@ std::optional<quint16> BackofficeServer::listen(const QHostAddress& address, qui
 {
     // Requests up to the body cap get a proper 413 from the handlers; far larger
     // ones are cut off while they arrive.
-    auto* listener = new BodyLimitedTcpServer(4 * m_options.maxBodyBytes + 64 * 1024, &m_server);
+    LimitedTcpServer::Limits limits;
+    limits.maxRequestBytes = 4 * m_options.maxBodyBytes + 64 * 1024;
+    limits.maxConnections = m_options.maxConnections;
+    limits.idleTimeout = m_options.idleTimeout;
+    limits.requestTimeout = std::max(m_options.idleTimeout, limits.requestTimeout);
+    auto* listener = new LimitedTcpServer(limits, &m_server);
     if (!listener->listen(address, port)) {
         delete listener;
         return std::nullopt;
@@ -210,6 +230,9 @@ std::optional<quint16> BackofficeServer::listen(const QHostAddress& address, qui
                              ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
                              : address.toString();
     m_listenBase = QStringLiteral("http://%1:%2").arg(host).arg(bound);
+    m_listensOnEveryAddress = address == QHostAddress(QHostAddress::AnyIPv4) ||
+                              address == QHostAddress(QHostAddress::AnyIPv6) ||
+                              address == QHostAddress(QHostAddress::Any);
     return bound;
 }
 
@@ -220,11 +243,16 @@ void BackofficeServer::warmCatalogue()
 
 QString BackofficeServer::mediaBase(const QHttpServerRequest& request) const
 {
-    // Pictures are addressed the way this client reached us.
-    const QByteArray host = headerValue(request, "host");
-    if (!host.isEmpty() && !host.contains('/') && !host.contains('@'))
-        return QStringLiteral("http://") + QString::fromLatin1(host);
-    return m_listenBase;
+    // Pictures are addressed by the address listened on. Only a listener on every
+    // address, which has no one address to give, takes the client's Host header,
+    // and only when it is a plain host name or address with an optional port: it
+    // is written into JSON and URLs.
+    if (!m_listensOnEveryAddress)
+        return m_listenBase;
+    static const QRegularExpression plainHost(
+        QStringLiteral("^([A-Za-z0-9.-]{1,253}|\\[[0-9A-Fa-f:.]{2,45}\\])(:[0-9]{1,5})?$"));
+    const QString host = QString::fromLatin1(headerValue(request, "host"));
+    return plainHost.match(host).hasMatch() ? QStringLiteral("http://") + host : m_listenBase;
 }
 
 QHttpServerResponse BackofficeServer::guarded(const QHttpServerRequest& request, bool needsSession,
@@ -330,6 +358,9 @@ void BackofficeServer::addRoutes()
                         "application/json", QHttpServerResponder::StatusCode::NotFound);
     });
     m_server.afterRequest([](QHttpServerResponse&& response, const QHttpServerRequest& request) {
+        // The listener closes the connection once this answer has gone out.
+        if (headerValue(request, "connection").toLower().contains("close"))
+            response.setHeader("Connection", "close");
         qInfo().noquote() << "[Backoffice]" << methodName(request) << request.url().path()
                           << static_cast<int>(response.statusCode());
         return std::move(response);
@@ -382,17 +413,18 @@ QHttpServerResponse BackofficeServer::logout(const QHttpServerRequest& request)
 QHttpServerResponse BackofficeServer::products(const QHttpServerRequest& request)
 {
     const QUrlQuery query = request.query();
+    FieldErrors errors;
     std::optional<qint64> categoryId;
     if (query.hasQueryItem(QStringLiteral("categoryId"))) {
         categoryId = positiveId(query.queryItemValue(QStringLiteral("categoryId"), QUrl::FullyDecoded));
         if (!categoryId)
-            return validationFailure(
-                {{QStringLiteral("categoryId"),
-                  {QStringLiteral("The categoryId parameter must be a whole number.")}}});
+            errors[QStringLiteral("categoryId")].append(
+                QStringLiteral("The categoryId parameter must be a whole number."));
     }
-    const auto body =
-        m_store.productsBody(query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
-                             categoryId, mediaBase(request));
+    const auto search = searchText(query, errors);
+    if (!errors.isEmpty())
+        return validationFailure(errors);
+    const auto body = m_store.productsBody(*search, categoryId, mediaBase(request));
     return body ? QHttpServerResponse("application/json", *body) : databaseFailure();
 }
 
@@ -402,12 +434,12 @@ QHttpServerResponse BackofficeServer::clients(const QHttpServerRequest& request)
     FieldErrors errors;
     const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
     const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
+    const auto search = searchText(query, errors);
     if (!errors.isEmpty())
         return validationFailure(errors);
     const QString stats = query.queryItemValue(QStringLiteral("withStats"));
-    const auto body =
-        m_store.clients(query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
-                        stats == QLatin1String("true") || stats == QLatin1String("1"), *page, *limit);
+    const auto body = m_store.clients(*search, stats == QLatin1String("true") || stats == QLatin1String("1"),
+                                      *page, *limit);
     return body ? QHttpServerResponse(*body) : databaseFailure();
 }
 
@@ -512,11 +544,11 @@ QHttpServerResponse BackofficeServer::orders(const QHttpServerRequest& request)
     FieldErrors errors;
     const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
     const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
+    const auto search = searchText(query, errors);
     if (!errors.isEmpty())
         return validationFailure(errors);
     const auto body = m_store.orders(
-        query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
-        query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed(), *page, *limit);
+        *search, query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed(), *page, *limit);
     return body ? QHttpServerResponse(*body) : databaseFailure();
 }
 

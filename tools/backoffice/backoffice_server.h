@@ -5,6 +5,7 @@
 #include <QHttpServer>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -22,6 +23,8 @@ public:
     struct Options {
         qint64 tokenLifetimeSeconds = 12 * 60 * 60;
         qint64 maxBodyBytes = 1024 * 1024;
+        int maxConnections = 128;
+        std::chrono::milliseconds idleTimeout{30000};
     };
     using Clock = std::function<QDateTime()>;
 
@@ -62,4 +65,5 @@ private:
     Clock m_clock;
     QHttpServer m_server;
     QString m_listenBase;
+    bool m_listensOnEveryAddress = false;
 };

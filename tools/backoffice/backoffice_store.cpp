@@ -610,8 +610,13 @@ std::expected<qint64, OrderRefusal> BackofficeStore::createOrder(const OrderInpu
         if (wanted[line.productId] > stock)
             errors[QStringLiteral("items.%1.quantity").arg(i)].append(
                 QStringLiteral("Only %1 of %2 in stock.").arg(stock).arg(name));
-        const double finalAmount =
-            roundMoney(line.unitPrice * static_cast<double>(line.quantity) - line.discount);
+        const double lineTotal = roundMoney(line.unitPrice * static_cast<double>(line.quantity));
+        // A discount beyond the line's own amount would make the invoice, its VAT and its QR negative.
+        if (roundMoney(line.discount) > lineTotal)
+            errors[QStringLiteral("items.%1.discount").arg(i)].append(
+                QStringLiteral("The discount %1 is larger than the line total %2.")
+                    .arg(moneyText(line.discount), moneyText(lineTotal)));
+        const double finalAmount = roundMoney(lineTotal - line.discount);
         lines.append({line, name, product.value(1).toString(), finalAmount,
                       roundMoney(finalAmount * input.taxPercentage / 100.0)});
     }

@@ -2,10 +2,10 @@
 
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/primary_text_ff.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/add_customer_dialog.h"
 #include "presentation/home/components/customer_card.h"
-#include "presentation/base/toggle_switch.h"
 #include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"

@@ -2,7 +2,7 @@
 
 #include "app/app_prefs.h"
 #include "data/print/order_receipt_data.h"
-#include "presentation/home/viewModel/with_time_limit.h"
+#include "presentation/common/with_time_limit.h"
 
 #include <QDebug>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "presentation/orders/viewModel/orders_cubit.h"
 
-#include "presentation/common/paged_list.h"
 #include "data/print/order_receipt_data.h"
+#include "presentation/common/paged_list.h"
 
 #include <QDebug>
 #include <QPointer>
