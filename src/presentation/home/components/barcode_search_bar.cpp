@@ -35,8 +35,8 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(searchDebounceMs);
     connect(m_searchTimer, &QTimer::timeout, this, [this] { Q_EMIT searchRequested(m_pendingSearch); });
-    // Only the cashier's edits count; clearing the box after a scan is not a
-    // search, and the search still sends the text of the last edit.
+    // Only the cashier's edits start a search; a scan clears the box and its
+    // filter itself.
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_pendingSearch = text;
         m_searchTimer->start();
@@ -98,7 +98,14 @@ void BarcodeSearchBar::onKeyDown(const QKeyEvent* event)
         m_recognizer.keyDown(event->key(), event->text(), QDateTime::currentMSecsSinceEpoch());
     if (!code)
         return;
-    // The pending search keeps running: the grid still filters by what the box received.
     Q_EMIT barcodeScanned(*code);
+    // The box is emptied, and so is its filter: a search still pending would
+    // narrow the grid to the scanned code while the box shows nothing.
+    const bool filtering = m_searchTimer->isActive() || !m_edit->text().isEmpty();
+    m_searchTimer->stop();
     m_edit->clear();
+    if (filtering) {
+        m_pendingSearch.clear();
+        Q_EMIT searchRequested(QString());
+    }
 }

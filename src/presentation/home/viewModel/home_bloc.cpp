@@ -50,8 +50,17 @@ qsizetype lineOf(const QList<CartItem>& lines, int productId)
     return it == lines.cend() ? -1 : it - lines.cbegin();
 }
 
-// VAT of a fresh load: the first selected option, else the first option; an
-// id below 1 applies no VAT.
+// The rate of the option with that id, nothing when there is none; an id
+// below 1 applies no VAT.
+std::optional<double> vatRateOf(const QList<VatOption>& options, int id)
+{
+    const auto chosen = std::ranges::find_if(options, [id](const VatOption& o) { return o.id == id; });
+    if (chosen == options.cend())
+        return std::nullopt;
+    return id < 1 ? 0.0 : chosen->percentage;
+}
+
+// VAT of a fresh load: the first selected option, else the first option.
 std::pair<int, double> storedVatChoice(const QList<VatOption>& options)
 {
     if (options.isEmpty())
@@ -59,11 +68,7 @@ std::pair<int, double> storedVatChoice(const QList<VatOption>& options)
     const auto selected =
         std::find_if(options.cbegin(), options.cend(), [](const VatOption& o) { return o.isSelected; });
     const int id = selected != options.cend() ? selected->id : options.first().id;
-    if (id < 1)
-        return {id, 0.0};
-    const auto chosen =
-        std::find_if(options.cbegin(), options.cend(), [id](const VatOption& o) { return o.id == id; });
-    return {id, chosen != options.cend() ? chosen->percentage : 0.0};
+    return {id, vatRateOf(options, id).value_or(0.0)};
 }
 } // namespace
 
@@ -194,15 +199,15 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
         co_return;
 
     if (!categories) {
-        emitState(HomeError{categories.error().message});
+        publishError(categories.error().message);
         co_return;
     }
     if (!products) {
-        emitState(HomeError{products.error().message});
+        publishError(products.error().message);
         co_return;
     }
     if (!paymentMethods) {
-        emitState(HomeError{paymentMethods.error().message});
+        publishError(paymentMethods.error().message);
         co_return;
     }
 
@@ -219,7 +224,34 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     loaded.isSidebarCollapsed = true;
     loaded.gridColumnCount = calculateGridColumnCount(true, m_screenWidth);
     m_searchIndex = ProductSearchIndex(loaded.allProducts);
+    resumeInterruptedSale(loaded);
     emitState(std::move(loaded));
+}
+
+void HomeBloc::publishError(const QString& message)
+{
+    // A load that fails again keeps the sale an earlier error interrupted.
+    if (const HomeLoaded* current = loadedState())
+        m_interruptedSale = *current;
+    emitState(HomeError{message});
+}
+
+void HomeBloc::resumeInterruptedSale(HomeLoaded& loaded)
+{
+    if (!m_interruptedSale)
+        return;
+    const HomeLoaded sale = *std::exchange(m_interruptedSale, std::nullopt);
+    loaded.cartItems = sale.cartItems;
+    loaded.useDefaultCustomer = sale.useDefaultCustomer;
+    loaded.selectedClient = sale.useDefaultCustomer ? loaded.defaultClient : sale.selectedClient;
+    if (std::ranges::any_of(loaded.paymentMethods,
+                            [&](const PaymentMethod& m) { return m.id == sale.selectedPaymentTypeId; }))
+        loaded.selectedPaymentTypeId = sale.selectedPaymentTypeId;
+    if (const auto rate = vatRateOf(loaded.vatOptions, sale.selectedVatId)) {
+        loaded.selectedVatId = sale.selectedVatId;
+        loaded.vatPercentage = *rate;
+    }
+    recomputeTotals(loaded);
 }
 
 void HomeBloc::refilter(HomeLoaded& state)
@@ -399,7 +431,7 @@ void HomeBloc::resetWarning()
 void HomeBloc::failCheckoutUnexpectedly(const QString& error)
 {
     updateLoaded([](HomeLoaded& next) { next.isCheckingOut = false; });
-    emitState(HomeError{QStringLiteral("Unexpected error: ") + error});
+    publishError(QStringLiteral("Unexpected error: ") + error);
 }
 
 QCoro::Task<> HomeBloc::checkout()
@@ -408,11 +440,11 @@ QCoro::Task<> HomeBloc::checkout()
     if (!current)
         co_return;
     if (current->cartItems.isEmpty()) {
-        emitState(HomeError{QStringLiteral("Cart is empty")});
+        publishError(QStringLiteral("Cart is empty"));
         co_return;
     }
     if (!current->selectedClient && !current->useDefaultCustomer) {
-        emitState(HomeError{QStringLiteral("Please select a client")});
+        publishError(QStringLiteral("Please select a client"));
         co_return;
     }
     updateLoaded([](HomeLoaded& next) { next.isCheckingOut = true; });
@@ -465,7 +497,7 @@ QCoro::Task<> HomeBloc::checkout()
             next.isCheckingOut = false;
             next.checkoutSuccess = false;
         });
-        emitState(HomeError{answer.error().message});
+        publishError(answer.error().message);
         co_return;
     }
 
@@ -558,7 +590,7 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
             next.printStatus = PrintStatus::error;
             next.lastPrintError = printTimedOutMessage;
         });
-        emitState(HomeError{printTimedOutMessage});
+        publishError(printTimedOutMessage);
         co_return;
     }
 
@@ -572,7 +604,7 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
         }
     });
     if (published && !result->success)
-        emitState(HomeError{result->message});
+        publishError(result->message);
 }
 
 // ---- Barcode ----
