@@ -220,14 +220,22 @@ bool BackofficeStore::hasShop()
 
 std::optional<qint64> BackofficeStore::authenticate(const QString& email, const QString& password)
 {
+    const auto stored = storedPassword(email);
+    if (!stored || !*stored || !Credentials::verifyPassword(password, (*stored)->hash))
+        return std::nullopt;
+    return (*stored)->userId;
+}
+
+std::optional<std::optional<StoredPassword>> BackofficeStore::storedPassword(const QString& email)
+{
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT id, password_hash FROM users WHERE email = ?"));
     query.addBindValue(email.trimmed());
-    if (!exec(query) || !query.next())
+    if (!exec(query))
         return std::nullopt;
-    if (!Credentials::verifyPassword(password, query.value(1).toString()))
-        return std::nullopt;
-    return query.value(0).toLongLong();
+    if (!query.next())
+        return std::optional<StoredPassword>();
+    return StoredPassword{query.value(0).toLongLong(), query.value(1).toString()};
 }
 
 std::optional<QString> BackofficeStore::issueToken(qint64 userId, qint64 lifetimeSeconds,

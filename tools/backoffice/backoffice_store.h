@@ -49,6 +49,11 @@ struct OrderRefusal {
 
 enum class TokenState { Valid, Expired, Unknown };
 
+struct StoredPassword {
+    qint64 userId = 0;
+    QString hash;
+};
+
 struct ProductPictureInfo {
     QString name;
     qint64 categoryId = 0;
@@ -72,6 +77,8 @@ public:
     bool hasShop();
 
     std::optional<qint64> authenticate(const QString& email, const QString& password);
+    // The account's password hash; absent inner value: no such account.
+    std::optional<std::optional<StoredPassword>> storedPassword(const QString& email);
     std::optional<QString> issueToken(qint64 userId, qint64 lifetimeSeconds, const QDateTime& now);
     TokenState checkToken(const QString& token, const QDateTime& now, qint64* userId);
     void revokeToken(const QString& token);

@@ -2,6 +2,7 @@
 
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/progress_indicator.h"
+#include "presentation/home/view/sales_keys.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
 #include "presentation/resources/values_manager.h"
@@ -21,8 +22,12 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
     m_edit->setObjectName(QStringLiteral("productSearch"));
     m_edit->setPlaceholderText(QStringLiteral("ابحث عن منتج أو امسح باركود..."));
     m_edit->setFont(getRegularStyle(15).font);
-    m_edit->addAction(PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey),
-                      QLineEdit::LeadingPosition);
+    // The icon is drawn as a button: named so that it is not a nameless control.
+    m_edit
+        ->addAction(PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("بحث"));
+    setToolTip(withSalesKey(QStringLiteral("البحث عن منتج"), SalesAction::focusSearch));
     m_edit->setClearButtonEnabled(false);
 
     auto* layout = new QHBoxLayout(this);
@@ -48,6 +53,12 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
 BarcodeSearchBar::~BarcodeSearchBar()
 {
     qApp->removeEventFilter(this);
+}
+
+void BarcodeSearchBar::focusBox()
+{
+    m_edit->setFocus(Qt::ShortcutFocusReason);
+    m_edit->selectAll();
 }
 
 void BarcodeSearchBar::setScanning(bool scanning)
@@ -107,5 +118,15 @@ void BarcodeSearchBar::onKeyDown(const QKeyEvent* event)
     if (filtering) {
         m_pendingSearch.clear();
         Q_EMIT searchRequested(QString());
+    }
+    // A scan into another field (the customer search, a dialog's field) is
+    // taken back out of it, as an edit, so that the field does not act on it.
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || field == m_edit || field->isReadOnly())
+        return;
+    const int end = field->cursorPosition();
+    if (end >= code->size() && field->text().left(end).endsWith(*code)) {
+        field->setSelection(end - int(code->size()), int(code->size()));
+        field->del();
     }
 }

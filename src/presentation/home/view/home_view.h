@@ -13,6 +13,7 @@ class CatalogueArea;
 class ClientsCubit;
 class HomeBloc;
 struct HomeError;
+class KeyHelpOverlay;
 class NetworkImageCache;
 class OrderPanel;
 class PrintErrorBox;
@@ -21,6 +22,7 @@ class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
 class Sidebar;
+enum class SalesAction;
 
 // The cashier's main screen at "/home": the sidebar, the catalogue and the
 // order panel, drawn from the state of the HomeBloc it owns for this visit.
@@ -52,9 +54,11 @@ public:
     OrderPanel* orderPanel() const { return m_orderPanel; }
     PrintingBadge* printingBadge() const { return m_printingBadge; }
     PrintErrorBox* printErrorBox() const { return m_printError; }
+    KeyHelpOverlay* keyHelp() const { return m_keyHelp; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -65,6 +69,8 @@ private:
     // Failures that only a new login mends.
     static bool needsLogin(const HomeError& error);
     void onErrorButton();
+    void addKeys();
+    void runKey(SalesAction action);
     QCoro::Task<> goToLogin();
     int windowWidth() const;
 
@@ -87,4 +93,5 @@ private:
     OrderPanel* m_orderPanel;
     PrintingBadge* m_printingBadge;
     PrintErrorBox* m_printError;
+    KeyHelpOverlay* m_keyHelp;
 };

@@ -179,8 +179,7 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     const auto getDefaultClient = m_getDefaultClient;
     const QPointer<HomeBloc> self(this);
 
-    // Every awaited task is named first: g++ 12 may destroy the temporaries of
-    // a co_await expression twice.
+    // Every awaited task is named first: README, "Coroutine rules".
     auto categoriesCall = getCategories->execute(GetCategoriesInput{1, 100});
     const auto categories = co_await categoriesCall;
     if (!stillOpen(self))
