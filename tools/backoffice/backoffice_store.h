@@ -71,8 +71,8 @@ public:
     BackofficeStore(const BackofficeStore&) = delete;
     BackofficeStore& operator=(const BackofficeStore&) = delete;
 
-    // Opens (creating when needed) and brings the schema up to date.
-    bool open(QString* error);
+    // Opens (creating when needed) and brings the schema up to date; else why not.
+    std::expected<void, QString> open();
     QSqlDatabase database() const;
     bool hasShop();
 

@@ -121,20 +121,18 @@ void PrinterSettingsCubit::selectUsbPrinter(const QString& name)
 QCoro::Task<> PrinterSettingsCubit::setWirelessEnabled(bool enabled)
 {
     update([&](PrinterSettingsState& next) { next.wirelessEnabled = enabled; });
-    const QPointer<PrinterSettingsCubit> self(this);
-    const auto prefs = m_prefs;
-    auto storing = prefs->saveWirelessPrintingEnabled(enabled);
-    const bool stored = co_await std::move(storing);
-    if (!stored && stillOpen(self))
-        notify(notStoredMessage, true);
+    return reportIfNotStored(m_prefs->saveWirelessPrintingEnabled(enabled));
 }
 
 QCoro::Task<> PrinterSettingsCubit::setUsbEnabled(bool enabled)
 {
     update([&](PrinterSettingsState& next) { next.usbEnabled = enabled; });
+    return reportIfNotStored(m_prefs->saveUsbPrintingEnabled(enabled));
+}
+
+QCoro::Task<> PrinterSettingsCubit::reportIfNotStored(QCoro::Task<bool> storing)
+{
     const QPointer<PrinterSettingsCubit> self(this);
-    const auto prefs = m_prefs;
-    auto storing = prefs->saveUsbPrintingEnabled(enabled);
     const bool stored = co_await std::move(storing);
     if (!stored && stillOpen(self))
         notify(notStoredMessage, true);
