@@ -51,6 +51,8 @@ public:
     OrderPanel* orderPanel() const { return m_orderPanel; }
     PrintingBadge* printingBadge() const { return m_printingBadge; }
     PrintErrorBox* printErrorBox() const { return m_printError; }
+    // Shown while printing has switched the configured network printer off.
+    QLabel* printerSwitchedOffNotice() const { return m_printerNotice; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,4 +86,5 @@ private:
     OrderPanel* m_orderPanel;
     PrintingBadge* m_printingBadge;
     PrintErrorBox* m_printError;
+    QLabel* m_printerNotice;
 };
