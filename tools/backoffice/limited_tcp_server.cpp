@@ -110,6 +110,7 @@ void LimitedTcpServer::watch(QTcpSocket* socket)
 
     // Connected before the HTTP server's own reader, so it sees each chunk first.
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket, state, idle, deadline] {
+        m_reading = socket;
         const qint64 available = socket->bytesAvailable();
         if (available <= 0)
             return;

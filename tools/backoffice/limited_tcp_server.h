@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <chrono>
 
@@ -27,6 +29,10 @@ public:
 
     explicit LimitedTcpServer(Limits limits, QObject* parent = nullptr);
 
+    // The connection whose bytes are being read: while the HTTP server's handler of a
+    // request runs, the connection the request came on.
+    QTcpSocket* readingSocket() const { return m_reading; }
+
 protected:
     void incomingConnection(qintptr descriptor) override;
 
@@ -35,4 +41,5 @@ private:
 
     Limits m_limits;
     int m_open = 0;
+    QPointer<QTcpSocket> m_reading;
 };

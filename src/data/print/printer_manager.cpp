@@ -99,15 +99,15 @@ QCoro::Task<PrintResult> PrinterManager::printWithPerPrinterContent(MultiPrinter
         }
     }
     if (usb) {
-        const UsbOutcome outcome = co_await std::move(*usb);
-        if (outcome.printed) {
+        const UsbOutcome printed = co_await std::move(*usb);
+        if (printed) {
             log(QStringLiteral("USB ✅"));
             ++successes;
-            if (outcome.message) {
-                warnings << *outcome.message;
+            if (*printed) {
+                warnings << **printed;
             }
         } else {
-            const QString message = outcome.message.value_or(QStringLiteral("فشلت الطباعة عبر USB"));
+            const QString message = printed.error();
             log(QStringLiteral("USB ❌ — ") + message);
             ++failures;
             lastError = message;
@@ -247,19 +247,19 @@ QCoro::Task<PrinterManager::UsbOutcome> PrinterManager::tryUsb(PrinterConfig con
 {
     if (!config.usbPrinterName || config.usbPrinterName->isEmpty()) {
         log(QStringLiteral("USB: Invalid printer name (permanent)"));
-        co_return UsbOutcome{false, QStringLiteral("اسم الطابعة غير صالح")};
+        co_return std::unexpected(QStringLiteral("اسم الطابعة غير صالح"));
     }
     const QString name = *config.usbPrinterName;
     auto asking = m_usb->printerStatus(name);
     const std::optional<PrinterStatus> status = co_await std::move(asking);
     if (status && status->blocksPrinting()) {
         log(QStringLiteral("USB: %1 reports %2 — not printing").arg(name, status->diagnosticText()));
-        co_return UsbOutcome{false, printerBlockedMessage(PrinterKind::usb, *status)};
+        co_return std::unexpected(printerBlockedMessage(PrinterKind::usb, *status));
     }
     if (!co_await m_usb->printBytes(name, bytes)) {
         log(QStringLiteral("USB: printBytes returned false (attempt 1) — no more retries"));
-        co_return UsbOutcome{false,
-                             QStringLiteral("فشلت الطباعة — تعذرت كتابة البيانات إلى الطابعة ") + name};
+        co_return std::unexpected(
+            QString(QStringLiteral("فشلت الطباعة — تعذرت كتابة البيانات إلى الطابعة ") + name));
     }
     co_await QCoro::sleepFor(m_timings.kickPause);
     if (co_await m_usb->kickDrawerDirectUsb(name)) {
@@ -270,7 +270,7 @@ QCoro::Task<PrinterManager::UsbOutcome> PrinterManager::tryUsb(PrinterConfig con
         log(QStringLiteral("Spooler kick result for %1: %2").arg(name, boolText(kicked)));
     }
     if (status && status->paperNearEnd) {
-        co_return UsbOutcome{true, printerWarningMessage(PrinterKind::usb, *status)};
+        co_return UsbOutcome{printerWarningMessage(PrinterKind::usb, *status)};
     }
-    co_return UsbOutcome{true, std::nullopt};
+    co_return UsbOutcome{std::nullopt};
 }

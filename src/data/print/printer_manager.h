@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -50,11 +51,8 @@ public:
     static QByteArray assembleKickSequence(const QByteArray& kick);
 
 private:
-    struct UsbOutcome {
-        bool printed = false;
-        // Why not, when not printed; what needs attention, when printed.
-        std::optional<QString> message;
-    };
+    // Printed (with what needs attention soon, if anything), or why not in words for the cashier.
+    using UsbOutcome = std::expected<std::optional<QString>, QString>;
     struct WirelessCheck {
         bool reachable = false;
         std::optional<PrinterStatus> status; // absent when the printer did not say

@@ -12,6 +12,7 @@ class AppPrefs;
 class CatalogueArea;
 class ClientsCubit;
 class HomeBloc;
+class KeyHelpOverlay;
 class NetworkImageCache;
 class OrderPanel;
 class PrintErrorBox;
@@ -20,6 +21,7 @@ class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
 class Sidebar;
+enum class SalesAction;
 
 // The cashier's main screen at "/home": the sidebar, the catalogue and the
 // order panel, drawn from the state of the HomeBloc it owns for this visit.
@@ -53,9 +55,11 @@ public:
     PrintErrorBox* printErrorBox() const { return m_printError; }
     // Shown while printing has switched the configured network printer off.
     QLabel* printerSwitchedOffNotice() const { return m_printerNotice; }
+    KeyHelpOverlay* keyHelp() const { return m_keyHelp; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -64,6 +68,8 @@ private:
     void resetLater();
     void relayout();
     void onErrorButton();
+    void addKeys();
+    void runKey(SalesAction action);
     QCoro::Task<> goToLogin();
     int windowWidth() const;
 
@@ -87,4 +93,5 @@ private:
     PrintingBadge* m_printingBadge;
     PrintErrorBox* m_printError;
     QLabel* m_printerNotice;
+    KeyHelpOverlay* m_keyHelp;
 };

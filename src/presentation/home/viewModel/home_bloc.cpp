@@ -2,6 +2,7 @@
 
 #include "app/app_prefs.h"
 #include "data/print/order_receipt_data.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/common/with_time_limit.h"
 
 #include <QDebug>
@@ -50,8 +51,17 @@ qsizetype lineOf(const QList<CartItem>& lines, int productId)
     return it == lines.cend() ? -1 : it - lines.cbegin();
 }
 
-// VAT of a fresh load: the first selected option, else the first option; an
-// id below 1 applies no VAT.
+// The rate of the option with that id, nothing when there is none; an id
+// below 1 applies no VAT.
+std::optional<double> vatRateOf(const QList<VatOption>& options, int id)
+{
+    const auto chosen = std::ranges::find_if(options, [id](const VatOption& o) { return o.id == id; });
+    if (chosen == options.cend())
+        return std::nullopt;
+    return id < 1 ? 0.0 : chosen->percentage;
+}
+
+// VAT of a fresh load: the first selected option, else the first option.
 std::pair<int, double> storedVatChoice(const QList<VatOption>& options)
 {
     if (options.isEmpty())
@@ -59,18 +69,14 @@ std::pair<int, double> storedVatChoice(const QList<VatOption>& options)
     const auto selected =
         std::find_if(options.cbegin(), options.cend(), [](const VatOption& o) { return o.isSelected; });
     const int id = selected != options.cend() ? selected->id : options.first().id;
-    if (id < 1)
-        return {id, 0.0};
-    const auto chosen =
-        std::find_if(options.cbegin(), options.cend(), [id](const VatOption& o) { return o.id == id; });
-    return {id, chosen != options.cend() ? chosen->percentage : 0.0};
+    return {id, vatRateOf(options, id).value_or(0.0)};
 }
 } // namespace
 
 struct HomeBloc::Handlers {
     HomeBloc* bloc;
 
-    void operator()(LoadInitialData e) const { bloc->loadInitialData(e); }
+    void operator()(LoadInitialData e) const { startDetached(bloc->loadInitialData(e)); }
     void operator()(const SearchProducts& e) const { bloc->searchProducts(e); }
     void operator()(const FilterByCategory& e) const { bloc->filterByCategory(e); }
     void operator()(const FilterBySubCategory& e) const { bloc->filterBySubCategory(e); }
@@ -83,11 +89,11 @@ struct HomeBloc::Handlers {
     void operator()(const ToggleDefaultCustomer&) const { bloc->toggleDefaultCustomer(); }
     void operator()(const ToggleSidebar&) const { bloc->toggleSidebar(); }
     void operator()(const SelectPaymentMethod& e) const { bloc->selectPaymentMethod(e); }
-    void operator()(SelectVat e) const { bloc->selectVat(e); }
-    void operator()(const Checkout&) const { bloc->checkout(); }
-    void operator()(PrintReceipt e) const { bloc->printReceipt(std::move(e)); }
+    void operator()(SelectVat e) const { startDetached(bloc->selectVat(e)); }
+    void operator()(const Checkout&) const { startDetached(bloc->checkout()); }
+    void operator()(PrintReceipt e) const { startDetached(bloc->printReceipt(std::move(e))); }
     void operator()(const ResetWarning&) const { bloc->resetWarning(); }
-    void operator()(ScanBarcode e) const { bloc->scanBarcode(std::move(e)); }
+    void operator()(ScanBarcode e) const { startDetached(bloc->scanBarcode(std::move(e))); }
 };
 
 HomeBloc::HomeBloc(std::shared_ptr<GetProductsUsecase> getProducts,
@@ -170,8 +176,7 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     const auto getDefaultClient = m_getDefaultClient;
     const QPointer<HomeBloc> self(this);
 
-    // Every awaited task is named first: g++ 12 may destroy the temporaries of
-    // a co_await expression twice.
+    // Every awaited task is named first: README, "Coroutine rules".
     auto categoriesCall = getCategories->execute(GetCategoriesInput{1, 100});
     const auto categories = co_await categoriesCall;
     if (!stillOpen(self))
@@ -190,15 +195,15 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
         co_return;
 
     if (!categories) {
-        emitState(HomeError{categories.error().message});
+        publishError(categories.error().message);
         co_return;
     }
     if (!products) {
-        emitState(HomeError{products.error().message});
+        publishError(products.error().message);
         co_return;
     }
     if (!paymentMethods) {
-        emitState(HomeError{paymentMethods.error().message});
+        publishError(paymentMethods.error().message);
         co_return;
     }
 
@@ -215,7 +220,34 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     loaded.isSidebarCollapsed = true;
     loaded.gridColumnCount = calculateGridColumnCount(true, m_screenWidth);
     m_searchIndex = ProductSearchIndex(loaded.allProducts);
+    resumeInterruptedSale(loaded);
     emitState(std::move(loaded));
+}
+
+void HomeBloc::publishError(const QString& message)
+{
+    // A load that fails again keeps the sale an earlier error interrupted.
+    if (const HomeLoaded* current = loadedState())
+        m_interruptedSale = *current;
+    emitState(HomeError{message});
+}
+
+void HomeBloc::resumeInterruptedSale(HomeLoaded& loaded)
+{
+    if (!m_interruptedSale)
+        return;
+    const HomeLoaded sale = *std::exchange(m_interruptedSale, std::nullopt);
+    loaded.cartItems = sale.cartItems;
+    loaded.useDefaultCustomer = sale.useDefaultCustomer;
+    loaded.selectedClient = sale.useDefaultCustomer ? loaded.defaultClient : sale.selectedClient;
+    if (std::ranges::any_of(loaded.paymentMethods,
+                            [&](const PaymentMethod& m) { return m.id == sale.selectedPaymentTypeId; }))
+        loaded.selectedPaymentTypeId = sale.selectedPaymentTypeId;
+    if (const auto rate = vatRateOf(loaded.vatOptions, sale.selectedVatId)) {
+        loaded.selectedVatId = sale.selectedVatId;
+        loaded.vatPercentage = *rate;
+    }
+    recomputeTotals(loaded);
 }
 
 void HomeBloc::refilter(HomeLoaded& state)
@@ -395,7 +427,7 @@ void HomeBloc::resetWarning()
 void HomeBloc::failCheckoutUnexpectedly(const QString& error)
 {
     updateLoaded([](HomeLoaded& next) { next.isCheckingOut = false; });
-    emitState(HomeError{QStringLiteral("Unexpected error: ") + error});
+    publishError(QStringLiteral("Unexpected error: ") + error);
 }
 
 QCoro::Task<> HomeBloc::checkout()
@@ -404,11 +436,11 @@ QCoro::Task<> HomeBloc::checkout()
     if (!current)
         co_return;
     if (current->cartItems.isEmpty()) {
-        emitState(HomeError{QStringLiteral("Cart is empty")});
+        publishError(QStringLiteral("Cart is empty"));
         co_return;
     }
     if (!current->selectedClient && !current->useDefaultCustomer) {
-        emitState(HomeError{QStringLiteral("Please select a client")});
+        publishError(QStringLiteral("Please select a client"));
         co_return;
     }
     updateLoaded([](HomeLoaded& next) { next.isCheckingOut = true; });
@@ -461,7 +493,7 @@ QCoro::Task<> HomeBloc::checkout()
             next.isCheckingOut = false;
             next.checkoutSuccess = false;
         });
-        emitState(HomeError{answer.error().message});
+        publishError(answer.error().message);
         co_return;
     }
 
@@ -554,7 +586,7 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
             next.printStatus = PrintStatus::error;
             next.lastPrintError = printTimedOutMessage;
         });
-        emitState(HomeError{printTimedOutMessage});
+        publishError(printTimedOutMessage);
         co_return;
     }
 
@@ -571,7 +603,7 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
         }
     });
     if (published && !result->success)
-        emitState(HomeError{result->message});
+        publishError(result->message);
 }
 
 // ---- Barcode ----

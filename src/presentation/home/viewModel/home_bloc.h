@@ -93,6 +93,11 @@ private:
     // The search index over `products`, made anew when the catalogue changed.
     const ProductSearchIndex& indexFor(const QList<Product>& products);
     void failCheckoutUnexpectedly(const QString& error);
+    // Publishes the error view's state. The sale it interrupts (cart,
+    // customer, walk-in switch, payment method, VAT choice) is kept, and the
+    // next load that succeeds (the error view's reload) takes it up again.
+    void publishError(const QString& message);
+    void resumeInterruptedSale(HomeLoaded& loaded);
     // After a wait: whether the bloc still lives and takes events.
     static bool stillOpen(const QPointer<HomeBloc>& self) { return self && !self->isClosed(); }
 
@@ -108,4 +113,5 @@ private:
     double m_screenWidth = 0.0; // of the last LoadInitialData; window resizes do not change the grid
     bool m_printInProgress = false;
     ProductSearchIndex m_searchIndex;
+    std::optional<HomeLoaded> m_interruptedSale;
 };
