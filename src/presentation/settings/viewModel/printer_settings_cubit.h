@@ -91,6 +91,8 @@ private:
         emitState(std::move(next));
     }
     void notify(const QString& text, bool failure);
+    // A write the cashier does not wait for: a failure is still shown.
+    QCoro::Task<> reportIfNotStored(QCoro::Task<bool> storing);
     // After a wait: whether the holder still lives and publishes.
     static bool stillOpen(const QPointer<PrinterSettingsCubit>& self) { return self && !self->isClosed(); }
 
