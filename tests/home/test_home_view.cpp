@@ -198,6 +198,25 @@ private Q_SLOTS:
         QTRY_COMPARE(blocClosed.size(), 1);
     }
 
+    // Unreadable stored VAT options would book every sale at 0 %: the screen
+    // does not sell with them and sends the cashier to log in again.
+    void unreadableVatOptionsSendTheCashierToLogin()
+    {
+        auto& home = m_screen->home;
+        home.settings->setValue(QStringLiteral("VAT_OPTIONS"),
+                                QStringLiteral(R"([{"id":1.0,"title":"VAT"}])"));
+        HomeView* view = m_screen->open();
+        QCOMPARE(bodyOf(view), Body::error);
+        QCOMPARE(view->errorText()->text(), QStringLiteral("Error: ") + HomeBloc::unreadableVatOptions);
+        QCOMPARE(view->errorButton()->text(), QStringLiteral("Go to Login"));
+        QVERIFY(home.getCategories->inputs.isEmpty());
+        QTest::mouseClick(view->errorButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_screen->navigation->stack(), QStringList{QStringLiteral("/login")});
+        // Readable again, so a login without VAT rates does not lead back here.
+        QVERIFY(!home.prefs->hasUnreadableVatOptions());
+        QVERIFY(home.prefs->getVatOptions().isEmpty());
+    }
+
     void retryLoadsAgainWithTheWidthOfThatMoment()
     {
         m_screen->home.getCategories->script.reset();
@@ -378,6 +397,37 @@ private Q_SLOTS:
         QCOMPARE(sidebar->phoneLine()->isVisible(), !phone.isEmpty());
         if (!phone.isEmpty())
             QCOMPARE(sidebar->phone()->text(), phone);
+    }
+
+    // A receipt that printed with a printer needing attention raises a warning as well.
+    void printWarningAfterTheReceipt()
+    {
+        const QString nearEnd = QStringLiteral("الطابعة اللاسلكية: الورق قارب على النفاد");
+        m_screen->home.printer->script.reset();
+        m_screen->home.printer->script.answer(PrintResult{true, "تم", nearEnd});
+        m_screen->open();
+        m_screen->bloc().add(AddToCart{product(1), 1});
+        m_screen->bloc().add(ToggleDefaultCustomer{});
+        m_screen->bloc().add(Checkout{});
+        QTRY_VERIFY(m_screen->toasts().contains({Toast::warning, nearEnd}));
+        QVERIFY(m_screen->toasts().contains({Toast::success, kReceiptSent}));
+    }
+
+    // While printing keeps the configured network printer switched off, a notice
+    // says so; it goes once the switch is set again in the printer settings.
+    void switchedOffPrinterNotice()
+    {
+        const auto& prefs = m_screen->home.prefs;
+        QCoro::waitFor(prefs->savePrinterConfig(PrinterConfig::wireless("192.168.1.50", 9100)));
+        QCoro::waitFor(prefs->switchOffUnreachableWireless());
+        HomeView* view = m_screen->open();
+        QTRY_VERIFY(view->printerSwitchedOffNotice()->isVisible());
+        QVERIFY(view->printerSwitchedOffNotice()->text().contains(QStringLiteral("إعدادات الطابعة")));
+
+        m_screen->navigation->push(QStringLiteral("/printer-settings"));
+        QCoro::waitFor(prefs->saveWirelessPrintingEnabled(true));
+        QVERIFY(m_screen->navigation->pop());
+        QTRY_VERIFY(!view->printerSwitchedOffNotice()->isVisible());
     }
 
     void sidebarEntriesPushTheirScreens_data()

@@ -181,65 +181,21 @@ private Q_SLOTS:
         m_window.reset();
     }
 
-    void opensWithTheStoredValues_data()
-    {
-        QTest::addColumn<QString>("ip");
-        QTest::addColumn<int>("port"); // 0: none stored
-        QTest::addColumn<QString>("wirelessMode");
-        QTest::addColumn<QString>("usbMode");
-        QTest::addColumn<bool>("wirelessOn");
-        QTest::addColumn<QString>("portText");
-        QTest::addColumn<QString>("wirelessModeLabel");
-        QTest::addColumn<QString>("usbModeLabel");
-        QTest::newRow("nothing stored") << "" << 0 << ""
-                                        << "" << true << "9100"
-                                        << "الفاتورة الرئيسية"
-                                        << "الفاتورة الرئيسية";
-        QTest::newRow("address and port") << "192.168.1.50" << 9101 << "productList"
-                                          << "both" << false << "9101"
-                                          << "فاتورة المنتجات"
-                                          << "كلاهما";
-        QTest::newRow("address without port") << "10.0.0.7" << 0 << "both"
-                                              << "mainInvoice" << true << "9100"
-                                              << "كلاهما"
-                                              << "الفاتورة الرئيسية";
-        QTest::newRow("list only on USB shows the main invoice") << "" << 0 << ""
-                                                                 << "productList" << true << "9100"
-                                                                 << "الفاتورة الرئيسية"
-                                                                 << "الفاتورة الرئيسية";
-    }
+    // The widgets show what the holder loaded (its cases: the holder's own test).
     void opensWithTheStoredValues()
     {
-        QFETCH(QString, ip);
-        QFETCH(int, port);
-        QFETCH(QString, wirelessMode);
-        QFETCH(QString, usbMode);
-        QFETCH(bool, wirelessOn);
-        QFETCH(QString, portText);
-        QFETCH(QString, wirelessModeLabel);
-        QFETCH(QString, usbModeLabel);
-        QSettings raw(m_dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
-        if (!ip.isEmpty())
-            raw.setValue("PRINTER_IP", ip);
-        if (port)
-            raw.setValue("PRINTER_PORT", port);
-        if (!wirelessMode.isEmpty())
-            raw.setValue("WIRELESS_PRINT_MODE", wirelessMode);
-        if (!usbMode.isEmpty())
-            raw.setValue("USB_PRINT_MODE", usbMode);
-        raw.setValue("WIRELESS_PRINTING_ENABLED", wirelessOn);
-        raw.sync();
-        m_prefs =
-            QCoro::waitFor(AppPrefs::open(std::make_shared<QSettings>(raw.fileName(), QSettings::IniFormat),
-                                          std::make_shared<InMemorySecretStore>()));
+        QCoro::waitFor(m_prefs->savePrinterConfig(PrinterConfig::wireless("192.168.1.50", 9101)));
+        QCoro::waitFor(m_prefs->saveWirelessPrintMode(PrintMode::productList));
+        QCoro::waitFor(m_prefs->saveUsbPrintMode(PrintMode::both));
+        QCoro::waitFor(m_prefs->saveWirelessPrintingEnabled(false));
 
         PrinterSettingsView* view = open();
-        QCOMPARE(view->ipField()->text(), ip);
-        QCOMPARE(view->portField()->text(), portText);
-        QCOMPARE(view->wirelessSwitch()->toggle()->isChecked(), wirelessOn);
+        QCOMPARE(view->ipField()->text(), QStringLiteral("192.168.1.50"));
+        QCOMPARE(view->portField()->text(), QStringLiteral("9101"));
+        QVERIFY(!view->wirelessSwitch()->toggle()->isChecked());
         QVERIFY(view->usbSwitch()->toggle()->isChecked());
-        QCOMPARE(view->wirelessModeList()->currentText(), wirelessModeLabel);
-        QCOMPARE(view->usbModeList()->currentText(), usbModeLabel);
+        QCOMPARE(view->wirelessModeList()->currentText(), QStringLiteral("فاتورة المنتجات"));
+        QCOMPARE(view->usbModeList()->currentText(), QStringLiteral("كلاهما"));
     }
 
     // The texts the cashier reads, and the lists' choices.
@@ -369,7 +325,8 @@ private Q_SLOTS:
         QCOMPARE(log.linesWith("[NativeTcp] Android: Connecting").size(), ip.trimmed().isEmpty() ? 0 : 1);
         if (!refuse && !ip.trimmed().isEmpty()) {
             // A connection test prints nothing.
-            QVERIFY(!printer.waitForLine(QRegularExpression("closed without data")).isEmpty());
+            QVERIFY(!printer.waitForLine(QRegularExpression("^connection 1: answered status requests "))
+                         .isEmpty());
             QVERIFY(printer.files().isEmpty());
         }
         // A test changes no setting.

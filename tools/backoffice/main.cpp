@@ -74,9 +74,8 @@ int setPrice(const QStringList& arguments)
     if (!QFileInfo::exists(path))
         return fail(QStringLiteral("No database at %1.").arg(path));
     BackofficeStore store(path);
-    QString error;
-    if (!store.open(&error))
-        return fail(QStringLiteral("Cannot open %1: %2").arg(path, error));
+    if (const auto opened = store.open(); !opened)
+        return fail(QStringLiteral("Cannot open %1: %2").arg(path, opened.error()));
     const auto changed = store.setPrice(positional[0], price);
     if (!changed)
         return fail(QStringLiteral("The price was not changed: %1").arg(changed.error()));
@@ -183,9 +182,8 @@ int main(int argc, char* argv[])
     if (!dbFile.absoluteDir().exists() && !QDir().mkpath(dbFile.absolutePath()))
         return fail(QStringLiteral("Cannot create the folder of %1.").arg(path));
     BackofficeStore store(path);
-    QString error;
-    if (!store.open(&error))
-        return fail(QStringLiteral("Cannot open the database %1: %2").arg(path, error));
+    if (const auto opened = store.open(); !opened)
+        return fail(QStringLiteral("Cannot open the database %1: %2").arg(path, opened.error()));
 
     if (parser.isSet(seedOption) || parser.isSet(productsOption)) {
         if (store.hasShop()) {

@@ -137,11 +137,22 @@ HomeView::HomeView(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<ClientsCubit>
     }
     m_printingBadge = new PrintingBadge(this);
     m_printError = new PrintErrorBox(this);
+    m_printerNotice = new QLabel(
+        QStringLiteral("الطابعة اللاسلكية متوقفة لتعذر الوصول إليها — فعّلها من إعدادات الطابعة"), this);
+    m_printerNotice->setObjectName(QStringLiteral("printerSwitchedOffNotice"));
+    m_printerNotice->setFont(getMediumStyle(12).font);
+    m_printerNotice->setStyleSheet(
+        QStringLiteral("#printerSwitchedOffNotice { color: white; background: rgba(180, 83, 9, 0.9); "
+                       "border-radius: 8px; padding: 4px 10px; }"));
+    m_printerNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_printerNotice->hide();
     m_keyHelp = new KeyHelpOverlay(this);
     m_keyHelp->hide();
     addKeys();
 
     connect(m_bloc.get(), &StateHolderBase::stateChanged, this, &HomeView::onState);
+    // Back from the printer settings, where the wireless switch may have been set again.
+    connect(&m_navigation, &AppNavigation::locationChanged, this, [this] { relayout(); });
     relayout();
 }
 
@@ -318,8 +329,7 @@ void HomeView::relayout()
 
     if (error) {
         m_errorText->setText(QStringLiteral("Error: ") + error->message);
-        m_errorButton->setText(error->message == tokenExpired ? QStringLiteral("Go to Login")
-                                                              : QStringLiteral("Retry"));
+        m_errorButton->setText(needsLogin(*error) ? QStringLiteral("Go to Login") : QStringLiteral("Retry"));
         m_errorButton->setEnabled(true);
     }
 
@@ -339,6 +349,15 @@ void HomeView::relayout()
                               height() - kBadgeMargin - m_printingBadge->height());
         m_printingBadge->raise();
     }
+    // Read afresh: printing switches the printer off, the printer settings switch it on.
+    const bool switchedOff =
+        working && m_prefs->getPrinterConfig().has_value() && m_prefs->isWirelessSwitchedOffUnreachable();
+    m_printerNotice->setVisible(switchedOff);
+    if (switchedOff) {
+        m_printerNotice->adjustSize();
+        m_printerNotice->move(kBadgeMargin, height() - kBadgeMargin - m_printerNotice->height());
+        m_printerNotice->raise();
+    }
     m_printError->setVisible(printFailed);
     if (printFailed) {
         m_printError->setMessage(*loaded->lastPrintError);
@@ -350,12 +369,17 @@ void HomeView::relayout()
     }
 }
 
+bool HomeView::needsLogin(const HomeError& error)
+{
+    return error.message == tokenExpired || error.message == HomeBloc::unreadableVatOptions;
+}
+
 void HomeView::onErrorButton()
 {
     const auto* error = std::get_if<HomeError>(&m_bloc->state());
     if (!error)
         return;
-    if (error->message == tokenExpired) {
+    if (needsLogin(*error)) {
         m_errorButton->setEnabled(false);
         goToLogin();
     } else {
@@ -372,6 +396,12 @@ QCoro::Task<> HomeView::goToLogin()
     co_await std::move(clearUser);
     auto clearTenant = prefs->clearTenantInfo();
     co_await std::move(clearTenant);
+    // A login that brings no VAT rates keeps the stored text: unreadable, it
+    // would send the cashier straight back here.
+    if (prefs->hasUnreadableVatOptions()) {
+        auto clearVat = prefs->saveVatOptions({});
+        co_await std::move(clearVat);
+    }
     if (!self || !navigation)
         co_return;
     dropKeyboardFocus();

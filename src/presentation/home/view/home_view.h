@@ -12,6 +12,7 @@ class AppPrefs;
 class CatalogueArea;
 class ClientsCubit;
 class HomeBloc;
+struct HomeError;
 class KeyHelpOverlay;
 class NetworkImageCache;
 class OrderPanel;
@@ -53,6 +54,8 @@ public:
     OrderPanel* orderPanel() const { return m_orderPanel; }
     PrintingBadge* printingBadge() const { return m_printingBadge; }
     PrintErrorBox* printErrorBox() const { return m_printError; }
+    // Shown while printing has switched the configured network printer off.
+    QLabel* printerSwitchedOffNotice() const { return m_printerNotice; }
     KeyHelpOverlay* keyHelp() const { return m_keyHelp; }
 
 protected:
@@ -65,6 +68,8 @@ private:
     void showMessages();
     void resetLater();
     void relayout();
+    // Failures that only a new login mends.
+    static bool needsLogin(const HomeError& error);
     void onErrorButton();
     void addKeys();
     void runKey(SalesAction action);
@@ -90,5 +95,6 @@ private:
     OrderPanel* m_orderPanel;
     PrintingBadge* m_printingBadge;
     PrintErrorBox* m_printError;
+    QLabel* m_printerNotice;
     KeyHelpOverlay* m_keyHelp;
 };

@@ -2,6 +2,7 @@
 
 #include "app/app_prefs.h"
 #include "data/print/order_receipt_data.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/common/with_time_limit.h"
 
 #include <QDebug>
@@ -75,7 +76,7 @@ std::pair<int, double> storedVatChoice(const QList<VatOption>& options)
 struct HomeBloc::Handlers {
     HomeBloc* bloc;
 
-    void operator()(LoadInitialData e) const { bloc->loadInitialData(e); }
+    void operator()(LoadInitialData e) const { startDetached(bloc->loadInitialData(e)); }
     void operator()(const SearchProducts& e) const { bloc->searchProducts(e); }
     void operator()(const FilterByCategory& e) const { bloc->filterByCategory(e); }
     void operator()(const FilterBySubCategory& e) const { bloc->filterBySubCategory(e); }
@@ -88,11 +89,11 @@ struct HomeBloc::Handlers {
     void operator()(const ToggleDefaultCustomer&) const { bloc->toggleDefaultCustomer(); }
     void operator()(const ToggleSidebar&) const { bloc->toggleSidebar(); }
     void operator()(const SelectPaymentMethod& e) const { bloc->selectPaymentMethod(e); }
-    void operator()(SelectVat e) const { bloc->selectVat(e); }
-    void operator()(const Checkout&) const { bloc->checkout(); }
-    void operator()(PrintReceipt e) const { bloc->printReceipt(std::move(e)); }
+    void operator()(SelectVat e) const { startDetached(bloc->selectVat(e)); }
+    void operator()(const Checkout&) const { startDetached(bloc->checkout()); }
+    void operator()(PrintReceipt e) const { startDetached(bloc->printReceipt(std::move(e))); }
     void operator()(const ResetWarning&) const { bloc->resetWarning(); }
-    void operator()(ScanBarcode e) const { bloc->scanBarcode(std::move(e)); }
+    void operator()(ScanBarcode e) const { startDetached(bloc->scanBarcode(std::move(e))); }
 };
 
 HomeBloc::HomeBloc(std::shared_ptr<GetProductsUsecase> getProducts,
@@ -167,6 +168,10 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
 {
     emitState(HomeLoading{});
     m_screenWidth = event.screenWidth;
+    if (m_prefs->hasUnreadableVatOptions()) {
+        emitState(HomeError{unreadableVatOptions});
+        co_return;
+    }
 
     // The frame keeps the use cases alive should the bloc go away meanwhile.
     const auto getCategories = m_getCategories;
@@ -175,8 +180,7 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     const auto getDefaultClient = m_getDefaultClient;
     const QPointer<HomeBloc> self(this);
 
-    // Every awaited task is named first: g++ 12 may destroy the temporaries of
-    // a co_await expression twice.
+    // Every awaited task is named first: README, "Coroutine rules".
     auto categoriesCall = getCategories->execute(GetCategoriesInput{1, 100});
     const auto categories = co_await categoriesCall;
     if (!stillOpen(self))
@@ -594,6 +598,9 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
         if (result->success) {
             next.printStatus = PrintStatus::success;
             next.lastPrintError.reset();
+            // Printed, but the cashier must see to a printer soon (paper near its end).
+            if (result->warning)
+                next.warningMessage = result->warning;
         } else {
             next.printStatus = PrintStatus::error;
             next.lastPrintError = result->message;

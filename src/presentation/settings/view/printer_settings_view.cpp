@@ -4,6 +4,7 @@
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/toast_notifier.h"
 #include "presentation/base/toggle_switch.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -109,7 +110,7 @@ QLineEdit* textField(const QString& hint, const QString& icon, Qt::InputMethodHi
 {
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(hint);
-    field->addAction(PrimaryIcon::icon(icon, ColorManager::grey, 20), QLineEdit::LeadingPosition);
+    PrimaryIcon::lead(field, PrimaryIcon::icon(icon, ColorManager::grey, 20));
     field->setInputMethodHints(keyboard);
     field->setFont(getRegularStyle(14).font);
     // Addresses and port numbers read left to right even on a right-to-left screen.
@@ -203,6 +204,7 @@ PrinterSettingsView::PrinterSettingsView(std::unique_ptr<PrinterSettingsCubit> c
     m_back->setIconSize({24, 24});
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setToolTip(QStringLiteral("رجوع"));
+    m_back->setAccessibleName(m_back->toolTip());
     auto* title = new QLabel(QStringLiteral("إعدادات الطابعة"), appBar);
     title->setFont(getSemiBoldStyle(20, Qt::white).font);
     title->setStyleSheet(QStringLiteral("color: white;"));
@@ -237,12 +239,12 @@ PrinterSettingsView::PrinterSettingsView(std::unique_ptr<PrinterSettingsCubit> c
     layout->addWidget(m_tabs, 1);
 
     connect(m_back, &QToolButton::clicked, this, &PrinterSettingsView::leaveScreen);
-    connect(m_preview, &QToolButton::clicked, this, [this] { showReceiptPreview(); });
+    connect(m_preview, &QToolButton::clicked, this, [this] { startDetached(showReceiptPreview()); });
 
     connect(m_cubit.get(), &StateHolderBase::stateChanged, this, &PrinterSettingsView::render);
     m_cubit->loadConfig();
     render();
-    m_cubit->detectPrinters();
+    startDetached(m_cubit->detectPrinters());
 }
 
 PrinterSettingsView::~PrinterSettingsView()
@@ -284,14 +286,15 @@ QWidget* PrinterSettingsView::buildWirelessTab()
     column->addStretch();
 
     connect(m_wirelessSwitch->toggle(), &ToggleSwitch::toggled, this,
-            [this](bool on) { m_cubit->setWirelessEnabled(on); });
+            [this](bool on) { startDetached(m_cubit->setWirelessEnabled(on)); });
     connect(m_wirelessModeList, &QComboBox::currentIndexChanged, this,
             [this] { m_cubit->setWirelessMode(PrintMode(m_wirelessModeList->currentData().toInt())); });
     connect(m_ipField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_cubit->setIpText(text); });
     connect(m_portField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_cubit->setPortText(text); });
-    connect(m_wirelessTest, &QPushButton::clicked, this, [this] { m_cubit->testWirelessConnection(); });
+    connect(m_wirelessTest, &QPushButton::clicked, this,
+            [this] { startDetached(m_cubit->testWirelessConnection()); });
     return tab.scroll;
 }
 
@@ -327,15 +330,15 @@ QWidget* PrinterSettingsView::buildUsbTab()
     column->addStretch();
 
     connect(m_usbSwitch->toggle(), &ToggleSwitch::toggled, this,
-            [this](bool on) { m_cubit->setUsbEnabled(on); });
+            [this](bool on) { startDetached(m_cubit->setUsbEnabled(on)); });
     connect(m_usbModeList, &QComboBox::currentIndexChanged, this,
             [this] { m_cubit->setUsbMode(PrintMode(m_usbModeList->currentData().toInt())); });
     connect(m_printerList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             m_cubit->selectUsbPrinter(m_printerList->itemData(index).toString());
     });
-    connect(m_refresh, &QPushButton::clicked, this, [this] { m_cubit->detectPrinters(); });
-    connect(m_usbTest, &QPushButton::clicked, this, [this] { m_cubit->testUsbConnection(); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { startDetached(m_cubit->detectPrinters()); });
+    connect(m_usbTest, &QPushButton::clicked, this, [this] { startDetached(m_cubit->testUsbConnection()); });
     return tab.scroll;
 }
 
@@ -354,7 +357,7 @@ QWidget* PrinterSettingsView::buildActions(QWidget* page)
     column->addWidget(reset);
     m_saveButtons.append(save);
     m_resetButtons.append(reset);
-    connect(save, &QPushButton::clicked, this, [this] { m_cubit->saveConfig(); });
+    connect(save, &QPushButton::clicked, this, [this] { startDetached(m_cubit->saveConfig()); });
     connect(reset, &QPushButton::clicked, this, &PrinterSettingsView::askToReset);
     return actions;
 }
@@ -409,7 +412,7 @@ void PrinterSettingsView::askToReset()
     QDialog* dialog = resetConfirmation(this);
     connect(dialog, &QDialog::finished, this, [this](int answer) {
         if (answer == QDialog::Accepted && !m_left)
-            m_cubit->resetAllConfig();
+            startDetached(m_cubit->resetAllConfig());
     });
     dialog->open();
 }

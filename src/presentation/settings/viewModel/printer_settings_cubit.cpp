@@ -48,16 +48,7 @@ void PrinterSettingsCubit::close()
 
 bool PrinterSettingsCubit::isValidIpAddress(const QString& text)
 {
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4)
-        return false;
-    for (const QString& part : parts) {
-        bool isNumber = false;
-        const int value = part.toInt(&isNumber, 10);
-        if (!isNumber || value < 0 || value > 255)
-            return false;
-    }
-    return true;
+    return isDottedIpv4(text);
 }
 
 void PrinterSettingsCubit::loadConfig()
@@ -121,20 +112,18 @@ void PrinterSettingsCubit::selectUsbPrinter(const QString& name)
 QCoro::Task<> PrinterSettingsCubit::setWirelessEnabled(bool enabled)
 {
     update([&](PrinterSettingsState& next) { next.wirelessEnabled = enabled; });
-    const QPointer<PrinterSettingsCubit> self(this);
-    const auto prefs = m_prefs;
-    auto storing = prefs->saveWirelessPrintingEnabled(enabled);
-    const bool stored = co_await std::move(storing);
-    if (!stored && stillOpen(self))
-        notify(notStoredMessage, true);
+    return reportIfNotStored(m_prefs->saveWirelessPrintingEnabled(enabled));
 }
 
 QCoro::Task<> PrinterSettingsCubit::setUsbEnabled(bool enabled)
 {
     update([&](PrinterSettingsState& next) { next.usbEnabled = enabled; });
+    return reportIfNotStored(m_prefs->saveUsbPrintingEnabled(enabled));
+}
+
+QCoro::Task<> PrinterSettingsCubit::reportIfNotStored(QCoro::Task<bool> storing)
+{
     const QPointer<PrinterSettingsCubit> self(this);
-    const auto prefs = m_prefs;
-    auto storing = prefs->saveUsbPrintingEnabled(enabled);
     const bool stored = co_await std::move(storing);
     if (!stored && stillOpen(self))
         notify(notStoredMessage, true);
@@ -156,7 +145,15 @@ QCoro::Task<> PrinterSettingsCubit::testWirelessConnection()
     if (!stillOpen(self))
         co_return;
     if (result.success) {
-        notify(QStringLiteral("تم الاتصال بالطابعة اللاسلكية بنجاح"), false);
+        auto asking = m_tcp->queryStatus(m_timings.statusTimeout);
+        const std::optional<PrinterStatus> status = co_await std::move(asking);
+        if (!stillOpen(self))
+            co_return;
+        // A printer that does not say counts as ready, as it does when printing.
+        if (status && !status->isReady())
+            notify(QStringLiteral("متصلة — ") + status->causeText(), status->blocksPrinting());
+        else
+            notify(QStringLiteral("تم الاتصال بالطابعة اللاسلكية بنجاح"), false);
     } else {
         notify(QStringLiteral("فشل الاتصال: تأكد من أن:\n1. الجهاز متصل بنفس شبكة WiFi\n"
                               "2. الطابعة تعمل وموصلة بالشبكة\n") +
@@ -200,7 +197,7 @@ QCoro::Task<> PrinterSettingsCubit::saveConfig()
     if (!ip.isEmpty() && !isValidIpAddress(ip))
         error = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
     const std::optional<int> port = portText.isEmpty() ? std::nullopt : portNumber(portText);
-    if (!portText.isEmpty() && (!port || *port < 1 || *port > 65535) && !error)
+    if (!portText.isEmpty() && (!port || !isPortNumber(*port)) && !error)
         error = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
     if (error) {
         notify(*error, true);

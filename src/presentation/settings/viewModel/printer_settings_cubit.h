@@ -35,6 +35,8 @@ public:
     struct Timings {
         std::chrono::milliseconds wirelessTestTimeout{10000};
         std::chrono::milliseconds usbTestTimeout{5000};
+        // For the printer's answer to a status request; many never answer.
+        std::chrono::milliseconds statusTimeout{500};
     };
 
     static constexpr int defaultPort = 9100;
@@ -89,6 +91,8 @@ private:
         emitState(std::move(next));
     }
     void notify(const QString& text, bool failure);
+    // A write the cashier does not wait for: a failure is still shown.
+    QCoro::Task<> reportIfNotStored(QCoro::Task<bool> storing);
     // After a wait: whether the holder still lives and publishes.
     static bool stillOpen(const QPointer<PrinterSettingsCubit>& self) { return self && !self->isClosed(); }
 
