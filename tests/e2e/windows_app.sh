@@ -17,7 +17,8 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_init windows
 
 sdk_script="$TARVENDO_SOURCE_DIR/scripts/windows/build-sdk"
-"$sdk_script" --print-prefix >/dev/null ||
+# The SDK from the cache, or unpacked from a prebuilt tarball beside its sources.
+"$sdk_script" --print-prefix >/dev/null || "$sdk_script" --prebuilt-only >"$E2E_RUN/build-sdk.log" 2>&1 ||
   skip "the Windows SDK is not built: run scripts/windows/build-sdk (about 45 minutes, once)"
 [ -n "${CUPS_SERVER:-}" ] || skip "needs the private CUPS scheduler that scripts/test starts (CUPS_SERVER)"
 : "${E2E_VPRINTER:?}"
@@ -150,18 +151,19 @@ wshot scanned-two
 # The confirm button lies at the end of the order panel (the left column): the
 # panel is scrolled to its end, then the button is the band of the primary colour,
 # 45 px high, in the panel's column.
-for _ in $(seq 1 15); do
+for _ in $(seq 1 25); do
   # shellcheck disable=SC2046
   xdotool mousemove $(at 215 400) click 5
 done
 sleep 0.5
 confirm_button() {
-  local column="$E2E_RUN/column.txt"
   import -window root -crop "1x720+$((win_x + 60))+$win_y" +repage -depth 8 txt:- 2>/dev/null |
-    sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-F]\{6\}\).*/\1 \2/p' >"$column"
-  awk '$2 == "#00306E" { if (start < 0 || $1 != last + 1) start = $1; last = $1; if (last - start + 1 >= 40) { band = start } next }
-       { if (band != "" && last - band >= 39 && last - band <= 50) { print band + 22; found = 1; exit } start = -1 }
-       BEGIN { start = -1 } END { exit !found }' "$column"
+    sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-F]\{6\}\).*/\1 \2/p' | awk '
+    function close_run() { if (start >= 0 && last - start + 1 >= 40 && last - start + 1 <= 50) centre = int((start + last) / 2); start = -1 }
+    BEGIN { start = -1 }
+    $2 == "#00306E" { if (start < 0) start = $1; last = $1; next }
+    { close_run() }
+    END { close_run(); if (centre == "") exit 1; print centre }'
 }
 confirm_y=""
 find_confirm() { confirm_y=$(confirm_button); }
