@@ -364,11 +364,13 @@ check_receipt() {
 # build_receipt JOB PREFIX --main|--product-list FILE: one receipt of the order as
 # tarvendo-receipt builds it, at the time the job's line PREFIX... shows.
 build_receipt() {
-  local job="$1" prefix="$2" printed_at now
+  local job="$1" prefix="$2" printed_at now stamp
   printed_at=$(jq -r --arg p "$prefix" '[.lines[].text | select(startswith($p)) | ltrimstr($p)][0]' "$job.json")
   now=$(date -d "$printed_at" +%Y-%m-%dT%H:%M:%S) || fail "$job: no line \"$prefix...\""
+  # No colons in file names: tarvendo-receipt may be the Windows one.
+  stamp="${now//:/-}"
   "$E2E_RECEIPT" --order "$E2E_RUN/order.json" --tenant "$E2E_RUN/tenant.json" --logo "$E2E_RUN/logo" \
-    --now "$now" --main "$E2E_RUN/main-$now.bin" --product-list "$E2E_RUN/list-$now.bin" ||
+    --now "$now" --main "$E2E_RUN/main-$stamp.bin" --product-list "$E2E_RUN/list-$stamp.bin" ||
     fail "tarvendo-receipt failed"
-  if [ "$3" = --main ]; then cp "$E2E_RUN/main-$now.bin" "$4"; else cp "$E2E_RUN/list-$now.bin" "$4"; fi
+  if [ "$3" = --main ]; then cp "$E2E_RUN/main-$stamp.bin" "$4"; else cp "$E2E_RUN/list-$stamp.bin" "$4"; fi
 }

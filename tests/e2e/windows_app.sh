@@ -57,7 +57,14 @@ windows_cleanup() {
   [ -d "$E2E_RUN/usb-receipts" ] && cp -rf "$E2E_RUN/usb-receipts" "$E2E_ARTIFACTS/"
   return 0
 }
-trap 'status=$?; windows_cleanup; (exit $status); e2e_finish' EXIT
+windows_exit() {
+  local status=$?
+  windows_cleanup
+  set +e
+  (exit "$status")
+  e2e_finish
+}
+trap windows_exit EXIT
 
 echo "== a fresh Wine prefix in Windows 10 mode"
 timeout 300 "$wine" wineboot -i >"$E2E_RUN/wine.log" 2>&1 || fail "wineboot failed: $(tail -3 "$E2E_RUN/wine.log")"
@@ -147,6 +154,10 @@ orders_before=$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')
 scan "$sku1"
 scan "$sku2"
 wshot scanned-two
+# The walk-in customer: the switch "استخدام العميل الافتراضي" at the top of the order panel.
+# shellcheck disable=SC2046
+click_at $(at 47 59)
+wshot walk-in-customer
 
 # The confirm button lies at the end of the order panel (the left column): the
 # panel is scrolled to its end, then the button is the band of the primary colour,
@@ -191,6 +202,10 @@ verdict=$(jq -r --argjson id1 "$id1" --argjson id2 "$id2" --argjson p1 "$price1"
 [ "$verdict" = ok ] || fail "the back office's order differs: $verdict"
 
 # --- the receipts ---------------------------------------------------------------------
+# The receipts are rebuilt by the installed tarvendo-receipt.exe: the Arabic lines are
+# rasterised by the platform's font engine, so Windows' bytes are Windows' own.
+windows_receipt() { timeout 120 "$wine" 'C:\Program Files\Tarvendo Cashier\tarvendo-receipt.exe' "$@"; }
+E2E_RECEIPT=windows_receipt
 wait_until 90 "both receipts and the drawer kicks at the network printer" printed_since 1
 check_receipt "$(printer_job "$(receipt_jobs_since 1 | head -n 1)")"
 echo "network printer: both receipts of $order_number, byte for byte, drawer kicks on pins 2 and 5"
