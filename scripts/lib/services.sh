@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Services the tests and the demo need, started on loopback / in private folders
 # and stopped again by stop_services (the callers trap it on EXIT).
 # Sourced by scripts/test, scripts/demo and the end-to-end tests; the tools come
@@ -62,13 +63,13 @@ start_xvfb() {
 # $5 whose log $1 shows the line pattern $2 within $3 tenths of a second; its
 # lines are echoed to the terminal with the prefix [$6]. Sets _tarvendo_port.
 _tarvendo_start_listening() {
-  local log="$1" ready="$2" tries="$3" first="$4" last="$5" prefix="$6" port pid i
+  local log="$1" ready="$2" tries="$3" first="$4" last="$5" prefix="$6" port pid
   shift 6
   for port in $(seq "$first" "$last"); do
     : >"$log"
     "${@//@PORT@/$port}" </dev/null >"$log" 2>&1 &
     pid=$!
-    for i in $(seq 1 "$tries"); do
+    for _ in $(seq 1 "$tries"); do
       grep -q "$ready" "$log" && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
@@ -162,8 +163,7 @@ CONF
   cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
   _tarvendo_pids+=("$!")
   export CUPS_SERVER="127.0.0.1:$port" TARVENDO_CUPS_DIR="$dir"
-  local i
-  for i in $(seq 1 100); do
+  for _ in $(seq 1 100); do
     lpstat -r 2>/dev/null | grep -q 'is running' && break
     sleep 0.1
   done

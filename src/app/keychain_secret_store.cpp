@@ -29,6 +29,9 @@ KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseco
 
 QCoro::Task<Result<QString>> KeychainSecretStore::read(QString key)
 {
+    // Newer than anything the store may still hold from an earlier run.
+    if (const auto kept = m_keptForThisRun.constFind(key); kept != m_keptForThisRun.cend())
+        co_return *kept;
     QKeychain::ReadPasswordJob job(m_service);
     job.setKey(key);
     if (!co_await runJob(job, m_timeout))
@@ -45,11 +48,18 @@ QCoro::Task<bool> KeychainSecretStore::write(QString key, QString value)
     QKeychain::WritePasswordJob job(m_service);
     job.setKey(key);
     job.setTextData(value);
-    co_return co_await runJob(job, m_timeout) && job.error() == QKeychain::NoError;
+    const auto self = shared_from_this();
+    const bool stored = co_await runJob(job, m_timeout) && job.error() == QKeychain::NoError;
+    if (stored)
+        m_keptForThisRun.remove(key);
+    else
+        m_keptForThisRun.insert(key, value);
+    co_return stored;
 }
 
 QCoro::Task<bool> KeychainSecretStore::remove(QString key)
 {
+    m_keptForThisRun.remove(key);
     QKeychain::DeletePasswordJob job(m_service);
     job.setKey(key);
     if (!co_await runJob(job, m_timeout))

@@ -61,9 +61,10 @@ void addRoutes(AppNavigation& navigation)
     });
     navigation.addRoute(Routes::printerSettingsRoute, [&navigation, &registry] {
         return new PrinterSettingsView(
-            {registry.get<AppPrefs>(), std::make_unique<NativeTcpService>(),
-             std::make_shared<UsbPrinterService>(UsbPrinterService::makeSystemPrintService()),
-             *registry.get<CapabilityProfile>()},
+            std::make_unique<PrinterSettingsCubit>(PrinterSettingsCubit::Services{
+                registry.get<AppPrefs>(), std::make_unique<NativeTcpService>(),
+                std::make_shared<UsbPrinterService>(UsbPrinterService::makeSystemPrintService()),
+                *registry.get<CapabilityProfile>()}),
             navigation);
     });
 }

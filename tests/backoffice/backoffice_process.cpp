@@ -20,9 +20,10 @@ bool BackofficeProcess::start(const QStringList& arguments)
     stop();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(executable(), QStringList{QStringLiteral("--db"), databasePath(),
-                                               QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} +
-                                       arguments);
+    m_process->start(executable(),
+                     QStringList{QStringLiteral("--db"), databasePath(), QStringLiteral("--listen"),
+                                 QStringLiteral("127.0.0.1:") + QString::number(m_port)} +
+                         arguments);
     if (!m_process->waitForStarted(10000))
         return false;
     static const QRegularExpression listening(QStringLiteral("^Listening on (http://\\S+)"));
@@ -40,6 +41,14 @@ bool BackofficeProcess::start(const QStringList& arguments)
             break;
     }
     return false;
+}
+
+bool BackofficeProcess::restart()
+{
+    m_port = quint16(m_apiBase.port());
+    const bool started = start({});
+    m_port = 0;
+    return started;
 }
 
 void BackofficeProcess::stop()

@@ -19,6 +19,9 @@ public:
     // Starts the server with `arguments` (besides --db and --listen) and waits
     // until it listens. May be called again after stop() on the same database.
     bool start(const QStringList& arguments = {QStringLiteral("--seed")});
+    // Starts it again on the database and the port of the last start, as a
+    // back office that went away and came back.
+    bool restart();
     void stop();
 
     QUrl apiBase() const { return m_apiBase; }
@@ -31,4 +34,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     QUrl m_apiBase;
+    quint16 m_port = 0; // 0: any free port
 };

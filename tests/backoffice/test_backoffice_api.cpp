@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace
@@ -159,6 +160,20 @@ private Q_SLOTS:
             << QByteArray("POST") << "/pos/orders"
             << order(R"({"productId":1,"quantity":1,"unitPrice":-9.5,"basePrice":9.5})") << true << 422
             << "items.0.unitPrice";
+        // A discount beyond the line total made the invoice, its VAT and its QR negative.
+        QTest::newRow("discount beyond the line total")
+            << QByteArray("POST") << "/pos/orders"
+            << order(R"({"productId":1,"quantity":2,"unitPrice":9.5,"basePrice":9.5,"discount":19.01})")
+            << true << 422 << "items.0.discount";
+        // SQLite refuses LIKE patterns over 50,000 bytes: these answered 500.
+        const QString longSearch = QStringLiteral("?search=") + QString(60000, QLatin1Char('a'));
+        QTest::newRow("long product search")
+            << QByteArray("GET") << "/pos/products" + longSearch << QByteArray() << true << 422 << "search";
+        QTest::newRow("long client search")
+            << QByteArray("GET") << "/pos/clients" + longSearch + "&page=1&limit=10" << QByteArray() << true
+            << 422 << "search";
+        QTest::newRow("long order search")
+            << QByteArray("GET") << "/pos/orders" + longSearch << QByteArray() << true << 422 << "search";
         QTest::newRow("unknown product")
             << QByteArray("POST") << "/pos/orders"
             << order(
@@ -542,6 +557,36 @@ private Q_SLOTS:
         QCOMPARE(added->toObject().value("name").toString(), name);
         QVERIFY(added->toObject().value("subCategoryId").isNull());
         QCOMPARE(answer.json().value("total").toInt(), products.size());
+    }
+
+    // The Host header was pasted unescaped into every picture URL, so a client could
+    // write members of its own into the catalogue.
+    void pictureUrlsComeFromTheListenAddressNotTheHostHeader()
+    {
+        QTcpSocket socket;
+        socket.connectToHost(m_server.apiBase().host(), quint16(m_server.apiBase().port()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(
+            "GET /api/pos/products HTTP/1.1\r\nHost: x\",\"injected\":\"1\r\nAuthorization: Bearer " +
+            m_token.toLatin1() + "\r\nConnection: close\r\n\r\n");
+        QByteArray answer;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+            answer += socket.readAll();
+        answer += socket.readAll();
+        const qsizetype bodyStart = answer.indexOf("\r\n\r\n");
+        QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
+        const QJsonDocument body = QJsonDocument::fromJson(answer.sliced(bodyStart + 4));
+        QVERIFY(body.isObject());
+        const QString base = QStringLiteral("http://%1:%2/media/products/")
+                                 .arg(m_server.apiBase().host())
+                                 .arg(m_server.apiBase().port());
+        const QJsonArray products = body.object().value("data").toArray();
+        QVERIFY(!products.isEmpty());
+        for (const QJsonValue& product : products) {
+            QVERIFY(!product.toObject().contains("injected"));
+            QVERIFY2(product.toObject().value("image").toString().startsWith(base),
+                     qPrintable(product.toObject().value("image").toString()));
+        }
     }
 
     void dataSurvivesARestart()

@@ -1,5 +1,6 @@
 #include "data/network/data_source.h"
 #include "data/print/order_receipt_data.h"
+#include "domain/models/order_details.h"
 #include "domain/models/payment_method.h"
 
 #include <QtTest>

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scenarios (sourced). Each scenario gets its own X display,
 # D-Bus session (keyring and accessibility bus), back office and virtual printer,
 # starts the real TarvendoCashier and drives it only with xdotool's input events.

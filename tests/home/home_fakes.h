@@ -25,8 +25,8 @@ public:
             waiter.resume();
     }
 
-    // What co_await uses. Trivially destructible on purpose: g++ 12 may destroy
-    // a temporary awaiter twice.
+    // What co_await uses. Trivially destructible on purpose: a temporary
+    // awaiter may be destroyed twice (README, "Coroutine rules").
     struct Awaiter {
         AnswerGate* gate;
         bool await_ready() const noexcept { return gate->m_open; }

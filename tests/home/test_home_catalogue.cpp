@@ -312,10 +312,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("cartLines");
         QTest::addColumn<int>("shownAfterDebounce");
         QTest::addColumn<QString>("boxText");
-        QTest::newRow("scan into the search box") << true << false << 0 << 1 << 1 << "";
+        // A scan clears the box and its filter: the whole catalogue shows.
+        QTest::newRow("scan into the search box") << true << false << 0 << 1 << 5 << "";
         QTest::newRow("scan while the grid has the focus") << false << false << 0 << 1 << 5 << "";
         // The keyboard's keys reach the window first, then the focused widget.
-        QTest::newRow("scan through the window") << true << true << 0 << 1 << 1 << "";
+        QTest::newRow("scan through the window") << true << true << 0 << 1 << 5 << "";
         QTest::newRow("typed by a person") << true << false << 100 << 0 << 1 << "J-1";
     }
     void keysBecomeAScanOrASearch()
@@ -347,6 +348,29 @@ private Q_SLOTS:
         QCOMPARE(box->text(), boxText);
         QCOMPARE(m_screen->home.getProducts->inputs.size(), 1); // found in the catalogue: no lookup
         QTRY_COMPARE(catalogue()->gridModel()->rowCount(), shownAfterDebounce);
+        // Nothing still pending narrows the grid later.
+        QTest::qWait(2 * BarcodeSearchBar::searchDebounceMs);
+        QCOMPARE(catalogue()->gridModel()->rowCount(), shownAfterDebounce);
+        QCOMPARE(m_screen->loaded().searchQuery.has_value(), !boxText.isEmpty());
+    }
+
+    // A filter the cashier typed goes with the box's text when a scan clears it.
+    void scanClearsAFilterTypedBefore()
+    {
+        m_screen->open();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen->window.get()));
+        QLineEdit* box = catalogue()->searchBar()->lineEdit();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Milk"), Qt::NoModifier, 200);
+        QTRY_COMPARE(catalogue()->gridModel()->rowCount(), 1);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Shift); // no character: the typed keys are no part of the scan
+        QTest::keyClicks(grid(), QStringLiteral("J-1"));
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QCOMPARE(m_screen->loaded().cartItems.size(), 1);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(m_screen->loaded().searchQuery, std::nullopt);
+        QCOMPARE(catalogue()->gridModel()->rowCount(), 5);
     }
 
     void keypadEnterEndsAScanToo()

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void sendsTheCartAndEmptiesIt();
     void walkInWithoutDefaultClientFailsUnexpectedly();
     void orderRefused();
+    void reloadAfterAnErrorResumesTheSale_data();
+    void reloadAfterAnErrorResumesTheSale();
     void successReplacesWhatHappenedMeanwhile();
     void rebase_data();
     void rebase();
@@ -160,6 +162,63 @@ void TestHomeCheckout::orderRefused()
     QCOMPARE(rec.states(), (std::vector<HomeState>{checkingOut, before, HomeError{"Token expired"}}));
     QCOMPARE(f.getProducts->inputs.size(), 0); // only a 422 refreshes the catalogue
     QVERIFY(f.printer->printed.isEmpty());
+}
+
+void TestHomeCheckout::reloadAfterAnErrorResumesTheSale_data()
+{
+    QTest::addColumn<bool>("walkIn");
+    QTest::newRow("chosen customer") << false;
+    QTest::newRow("walk-in customer") << true;
+}
+
+// The back office is unreachable at confirm and at the first reload; the
+// second reload finds it again, and confirming sends the same cart once.
+void TestHomeCheckout::reloadAfterAnErrorResumesTheSale()
+{
+    QFETCH(bool, walkIn);
+    const QList<VatOption> vat{
+        {1, "Zero", 0.0, false}, {2, "Standard", 15.0, false}, {3, "Reduced", 5.0, true}};
+    HomeFixture f(vat);
+    const Failture unreachable{-6, "connectionError"};
+    f.createOrder->script.reset();
+    f.createOrder->script.answer(std::unexpected(unreachable));
+    f.createOrder->script.answer(createdOrder("1002"));
+    f.load();
+    f.add({AddToCart{product(1), 2}, AddToCart{product(4), 1}, UpdateCartItem{4, 2.0, 1},
+           SelectPaymentMethod{2}, SelectVat{2}});
+    f.add({walkIn ? HomeEvent(ToggleDefaultCustomer{}) : HomeEvent(SelectClient{someClient()})});
+    const HomeLoaded sale = f.loaded();
+    QCOMPARE(sale.vatPercentage, 15.0);
+
+    f.bloc->add(Checkout{});
+    QCOMPARE(f.bloc->state(), HomeState(HomeError{"connectionError"}));
+    f.getCategories->script.reset();
+    f.getCategories->script.answer(std::unexpected(unreachable));
+    f.getCategories->script.answer(std::pair{categories(), brands()});
+    f.bloc->add(LoadInitialData{1300});
+    QCOMPARE(f.bloc->state(), HomeState(HomeError{"connectionError"}));
+    f.bloc->add(LoadInitialData{1300});
+
+    QVERIFY(f.isLoaded());
+    const HomeLoaded resumed = f.loaded();
+    QCOMPARE(resumed.cartItems, sale.cartItems);
+    QCOMPARE(resumed.selectedClient, sale.selectedClient);
+    QCOMPARE(resumed.useDefaultCustomer, walkIn);
+    QCOMPARE(resumed.selectedPaymentTypeId, 2);
+    QCOMPARE(resumed.selectedVatId, 2);
+    QCOMPARE(resumed.vatPercentage, 15.0);
+    QCOMPARE(resumed.cartSubtotal, sale.cartSubtotal);
+    QCOMPARE(resumed.cartTotal, sale.cartTotal);
+
+    f.bloc->add(Checkout{});
+    QCOMPARE(f.createOrder->inputs.size(), 2);
+    QCOMPARE(f.createOrder->inputs[1], f.createOrder->inputs[0]);
+    QVERIFY(f.loaded().checkoutSuccess);
+    QVERIFY(f.loaded().cartItems.isEmpty());
+
+    // A reload after the sale went through starts with an empty cart.
+    f.bloc->add(LoadInitialData{1300});
+    QVERIFY(f.loaded().cartItems.isEmpty());
 }
 
 void TestHomeCheckout::successReplacesWhatHappenedMeanwhile()

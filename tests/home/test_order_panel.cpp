@@ -154,6 +154,16 @@ private Q_SLOTS:
         QCOMPARE(h.panel->totalLabel()->text(), QStringLiteral("27.60"));
     }
 
+    void totalsShowTheHalalaTheInvoiceShows()
+    {
+        // 9.50 at 5 %: the unrounded total is the double just below 9.975.
+        Harness h({{3, QStringLiteral("ضريبة مخفضة 5%"), 5.0, true}});
+        h.load();
+        h.add({AddToCart{product(1), 1}, UpdateCartItem{1, 9.5, 1}});
+        QCOMPARE(h.panel->taxLabel()->text(), QStringLiteral("+ 0.48"));
+        QCOMPARE(h.panel->totalLabel()->text(), QStringLiteral("9.98"));
+    }
+
     void removeButtonTakesOneUnit()
     {
         Harness h;

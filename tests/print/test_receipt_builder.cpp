@@ -1,4 +1,5 @@
 #include "data/print/bitmap_text_renderer.h"
+#include "data/print/decoder/escpos_decoder.h"
 #include "data/print/receipt_builder.h"
 #include "data/print/receipt_conversions.h"
 #include "data/print/receipt_text.h"
@@ -113,6 +114,55 @@ QByteArray encoded(const QImage& image, const char* format)
     return bytes;
 }
 
+// Dark dots of the printed paper inside `area`.
+int inkOnPaper(const QImage& page, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(page.pixel(x, y)) < 128;
+    return n;
+}
+
+int inkOf(const QImage& rendered)
+{
+    return inkOnPaper(rendered, rendered.rect());
+}
+
+// The paper as the virtual printer prints it, and the raster lines on it.
+struct Paper {
+    QImage page;
+    QList<QRect> lines;
+};
+
+Paper printed(const QByteArray& bytes)
+{
+    const EscPosDecodeResult result = EscPosDecoder().decode(bytes);
+    Paper paper{result.pages.value(0), {}};
+    for (const DecodedImage& image : result.summary.images) {
+        if (image.kind == DecodedImageKind::raster && image.page == 0)
+            paper.lines.append(QRect(image.x, image.y, image.width, image.height));
+    }
+    return paper;
+}
+
+// The printed line whose dots are those of `rendered`, or an empty rectangle.
+QRect findLine(const Paper& paper, const QImage& rendered)
+{
+    for (const QRect& line : paper.lines) {
+        if (line.size() != rendered.size())
+            continue;
+        bool same = true;
+        for (int y = 0; y < line.height() && same; ++y)
+            for (int x = 0; x < line.width() && same; ++x)
+                same = (qGray(paper.page.pixel(line.x() + x, line.y() + y)) < 128) ==
+                       (qRed(rendered.pixel(x, y)) < 128);
+        if (same)
+            return line;
+    }
+    return {};
+}
+
 quint32 crc32(const QByteArray& data)
 {
     quint32 crc = 0xFFFFFFFFu;
@@ -208,13 +258,10 @@ private Q_SLOTS:
         QTest::newRow("title") << 4
                                << renderer.renderText(QStringLiteral("فاتورة ضريبية مبسطة"),
                                                       TextAlign::center, false, 22);
-        QTest::newRow("box top") << 6
-                                 << renderer.renderText(
-                                        QStringLiteral("┌──────────────────────────────────┐"),
-                                        TextAlign::center, false, 22);
-        QTest::newRow("box number") << 7
-                                    << renderer.renderText(QStringLiteral("│   رقم الفاتورة : INV-0001   │"),
-                                                           TextAlign::center, false, 22);
+        const auto box = renderer.renderBoxedLine(QStringLiteral("رقم الفاتورة : INV-0001"), 22);
+        QTest::newRow("box top") << 6 << box[0];
+        QTest::newRow("box number") << 7 << box[1];
+        QTest::newRow("box bottom") << 8 << box[2];
         QTest::newRow("tax number") << 11
                                     << renderer.renderText(QStringLiteral("الرقم الضريبي : 300000000000003"),
                                                            TextAlign::center, false, 22);
@@ -245,6 +292,101 @@ private Q_SLOTS:
         QCOMPARE(elements[index].kind, EscPosElement::Kind::raster);
         QCOMPARE(elements[index].align, 'c');
         QCOMPARE(elements[index].image, dots(expected));
+    }
+
+    // Read back from the paper the virtual printer's decoder prints: a label or
+    // value too wide for its half takes the room the other leaves, so each line
+    // carries all the ink of its two texts; only text that fits in no way is cut.
+    void labeledLinesPrintWhole_data()
+    {
+        QTest::addColumn<QString>("receipt");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("VAT label") << "main"
+                                   << "(15.0%) القيمة المضافة"
+                                   << "5.63 ر.س" << true;
+        QTest::newRow("payment method") << "main"
+                                        << "وسيلة الدفع : بطاقة ائتمان"
+                                        << "43.13 ر.س" << true;
+        QTest::newRow("invoice number on the product list") << "list"
+                                                            << "رقم الطلب"
+                                                            << "INV-2026-000034" << true;
+        QTest::newRow("too long for any width")
+            << "main"
+            << "وسيلة الدفع : " + QString(QStringLiteral("بطاقة ائتمان، ")).repeated(4) << "43.13 ر.س"
+            << false;
+    }
+    void labeledLinesPrintWhole()
+    {
+        QFETCH(QString, receipt);
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        QFETCH(bool, whole);
+        QByteArray bytes;
+        if (receipt == "main") {
+            ReceiptData data = order();
+            const QString paymentLabel = QStringLiteral("وسيلة الدفع : ");
+            if (label.startsWith(paymentLabel))
+                data.paymentMethod = label.mid(paymentLabel.size());
+            bytes = bytesOf(builder().buildReceipt(std::nullopt, data, shop()));
+        } else {
+            ProductListReceiptData data = ::productList();
+            data.orderNumber = value;
+            bytes = bytesOf(builder().buildProductListReceipt(data));
+        }
+        const Paper paper = printed(bytes);
+        const QImage expected = renderer.renderLabeledLine(label, value, false, false);
+        const QRect line = findLine(paper, expected);
+        QVERIFY2(!line.isNull(), "the line is on the paper");
+
+        // Each text alone, on a canvas wide enough for anything.
+        const int labelInk = inkOf(renderer.renderToCanvas(label, TextAlign::right, false, 2000, 22));
+        const int valueInk = inkOf(renderer.renderToCanvas(value, TextAlign::left, false, 2000, 22));
+        const int lineInk = inkOnPaper(paper.page, line);
+        const QString figures =
+            QStringLiteral("line %1, texts %2 + %3").arg(lineInk).arg(labelInk).arg(valueInk);
+        if (whole)
+            QVERIFY2(qAbs(lineInk - labelInk - valueInk) <= (labelInk + valueInk) / 50, qPrintable(figures));
+        else
+            QVERIFY2(lineInk < (labelInk + valueInk) * 9 / 10, qPrintable(figures));
+        // The value starts at the left edge and the label ends at the right one.
+        QVERIFY(inkOnPaper(paper.page, QRect(line.x(), line.y(), 8, line.height())) > 0);
+        QVERIFY(inkOnPaper(paper.page, QRect(line.right() - 8, line.y(), 8, line.height())) > 0);
+    }
+
+    // The invoice number's box is printed closed: three lines one under the
+    // other, the sides unbroken from the top edge to the bottom edge, the text
+    // inside clear of them.
+    void invoiceNumberBox()
+    {
+        ReceiptData data = order();
+        data.invoiceNumber = QStringLiteral("INV-2026-000034");
+        const Paper paper = printed(bytesOf(builder().buildReceipt(std::nullopt, data, shop())));
+        const auto box = renderer.renderBoxedLine(QStringLiteral("رقم الفاتورة : INV-2026-000034"), 22);
+        const QRect top = findLine(paper, box[0]);
+        const QRect middle = findLine(paper, box[1]);
+        const QRect bottom = findLine(paper, box[2]);
+        QVERIFY(!top.isNull() && !middle.isNull() && !bottom.isNull());
+        QCOMPARE(middle.top(), top.bottom() + 1);
+        QCOMPARE(bottom.top(), middle.bottom() + 1);
+
+        const QRect frame = top | middle | bottom;
+        QCOMPARE(frame.width(), 384);
+        const int edgeRow = top.top() + top.height() / 2 - 1;
+        QCOMPARE(inkOnPaper(paper.page, QRect(frame.left(), edgeRow, 384, 1)), 384);
+        const int bottomRow = bottom.top() + bottom.height() / 2 - 1;
+        QCOMPARE(inkOnPaper(paper.page, QRect(frame.left(), bottomRow, 384, 1)), 384);
+        const int sideHeight = bottomRow - edgeRow + 1;
+        QCOMPARE(inkOnPaper(paper.page, QRect(frame.left(), edgeRow, 1, sideHeight)), sideHeight);
+        QCOMPARE(inkOnPaper(paper.page, QRect(frame.right(), edgeRow, 1, sideHeight)), sideHeight);
+
+        const QRect inside = middle.adjusted(4, 0, -4, 0);
+        const QImage text = renderer.renderText(QStringLiteral("رقم الفاتورة : INV-2026-000034"),
+                                                TextAlign::center, false, 22);
+        const int insideInk = inkOnPaper(paper.page, inside);
+        QVERIFY2(qAbs(insideInk - inkOf(text)) <= inkOf(text) / 50,
+                 qPrintable(QStringLiteral("%1 inside, %2 alone").arg(insideInk).arg(inkOf(text))));
     }
 
     void shopName_data()
@@ -504,10 +646,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("methods");
         QTest::addColumn<double>("rate");
         QTest::addColumn<QString>("methodText");
-        QTest::newRow("15 %, one payment") << 200.0 << 30.0 << QStringList{"Cash"} << 15.0 << "Cash";
-        QTest::newRow("two payments") << 100.0 << 5.0 << QStringList{"Cash", "Mada"} << 5.0 << "Cash, Mada";
-        QTest::newRow("total 0 gives rate 0") << 0.0 << 3.0 << QStringList{} << 0.0 << "";
-        QTest::newRow("negative total gives rate 0") << -10.0 << 3.0 << QStringList{} << 0.0 << "";
+        QTest::addColumn<QList<double>>("shopRates");
+        const QList<double> saudi{0.0, 5.0, 15.0};
+        QTest::newRow("15 %, one payment") << 200.0 << 30.0 << QStringList{"Cash"} << 15.0 << "Cash" << saudi;
+        QTest::newRow("two payments")
+            << 100.0 << 5.0 << QStringList{"Cash", "Mada"} << 5.0 << "Cash, Mada" << saudi;
+        QTest::newRow("total 0 gives rate 0") << 0.0 << 3.0 << QStringList{} << 0.0 << "" << saudi;
+        QTest::newRow("negative total gives rate 0") << -10.0 << 3.0 << QStringList{} << 0.0 << "" << saudi;
+        // Small sales, where the rounded tax strays from the rate applied.
+        QTest::newRow("0.05 on 0.33 is the 15 % option")
+            << 0.33 << 0.05 << QStringList{} << 15.0 << "" << saudi;
+        QTest::newRow("0.10 on 1.95 is the 5 % option")
+            << 1.95 << 0.10 << QStringList{} << 5.0 << "" << saudi;
+        QTest::newRow("0.01 on 0.07 is 14.3 %, near no option")
+            << 0.07 << 0.01 << QStringList{} << 0.01 / 0.07 * 100 << "" << saudi;
+        QTest::newRow("nearest of two options")
+            << 0.33 << 0.05 << QStringList{} << 15.0 << "" << QList<double>{14.7, 15.0};
+        QTest::newRow("no options: the rate from the totals")
+            << 0.33 << 0.05 << QStringList{} << 0.05 / 0.33 * 100 << "" << QList<double>{};
     }
     void conversions()
     {
@@ -516,6 +672,10 @@ private Q_SLOTS:
         QFETCH(QStringList, methods);
         QFETCH(double, rate);
         QFETCH(QString, methodText);
+        QFETCH(QList<double>, shopRates);
+        QList<VatOption> options;
+        for (const double rate : shopRates)
+            options.append({static_cast<int>(options.size()) + 1, QStringLiteral("VAT"), rate, false});
         OrderReceiptData o;
         o.orderId = "ORD-7";
         o.orderNumber = "ORD-7";
@@ -532,7 +692,7 @@ private Q_SLOTS:
         o.zatcaQrCode = "QR";
         o.zatca = ZatcaInfo{"Z"};
 
-        const ReceiptData main = toMainInvoiceData(o);
+        const ReceiptData main = toMainInvoiceData(o, options);
         QCOMPARE(main.orderNumber, QStringLiteral("ORD-7"));
         QCOMPARE(main.invoiceNumber, QStringLiteral("INV-7"));
         QCOMPARE(main.vatPercentage, rate);

@@ -1,3 +1,4 @@
+#include "data/print/decoder/code_page_table.h"
 #include "data/print/receipt_text.h"
 
 #include <QtTest>
@@ -40,6 +41,28 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("iconv has no CP1256 byte %1").arg(byte, 0, 16)));
             QCOMPARE(encodeToCp1256(decoded), QByteArray(1, static_cast<char>(byte)));
         }
+    }
+
+    // The printer emulation decodes with the table the receipts encode with:
+    // every defined byte comes back, an undefined one is never produced.
+    void codePagesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::newRow("CP437") << "CP437";
+        QTest::newRow("CP1252") << "CP1252";
+        QTest::newRow("CP1256") << "CP1256";
+    }
+    void codePagesRoundTrip()
+    {
+        QFETCH(QString, codePage);
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const QChar decoded = CodePageTable::toUnicode(codePage, static_cast<quint8>(byte));
+            const QByteArray expected = decoded == QChar::ReplacementCharacter
+                                            ? QByteArray("?")
+                                            : QByteArray(1, static_cast<char>(byte));
+            QCOMPARE(CodePageTable::fromUnicode(codePage, QString(decoded)), expected);
+        }
+        QCOMPARE(CodePageTable::fromUnicode(u"CP999", u"abc"), QByteArray());
     }
 
     void cp1256Encoding_data()
@@ -111,6 +134,7 @@ private Q_SLOTS:
         QTest::newRow("zero") << 0.0 << QStringLiteral("0.00 ر.س");
         QTest::newRow("no thousands separator") << 1234567.891 << QStringLiteral("1234567.89 ر.س");
         QTest::newRow("rounds") << 2.999 << QStringLiteral("3.00 ر.س");
+        QTest::newRow("half a halala up, as the screen shows it") << 9.975 << QStringLiteral("9.98 ر.س");
     }
     void currency()
     {

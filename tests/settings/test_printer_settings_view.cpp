@@ -11,6 +11,7 @@
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
 #include "presentation/settings/view/printer_settings_view.h"
+#include "scripted_print_spooler.h"
 #include "translation/translation_loader.h"
 #include "virtual_printer_process.h"
 
@@ -38,70 +39,6 @@ namespace
 {
 const QString home = QStringLiteral("/home");
 const QString settingsRoute = QStringLiteral("/printer-settings");
-
-// An installed-printers list that the test scripts; a job can be held on its
-// write until the test lets it go, like a spooler that hangs.
-class ScriptedSpooler final : public PrintSpooler
-{
-public:
-    std::mutex mutex;
-    std::vector<std::u16string> names;
-    bool enumThrows = false;
-    std::atomic<bool> holdWrites = false;
-    std::atomic<int> enumerations = 0;
-    std::atomic<int> writes = 0;
-
-    void setNames(const QStringList& list)
-    {
-        const std::lock_guard lock(mutex);
-        names.clear();
-        for (const QString& name : list)
-            names.push_back(name.toStdU16String());
-    }
-
-    bool openPrinter(const std::u16string& name, PrinterHandle* handle) override
-    {
-        const std::lock_guard lock(mutex);
-        *handle = this;
-        return std::find(names.begin(), names.end(), name) != names.end();
-    }
-    std::uint32_t startDocPrinter(PrinterHandle, const DocInfo1&) override { return 1; }
-    bool startPagePrinter(PrinterHandle) override { return true; }
-    bool writePrinter(PrinterHandle, const std::uint8_t*, std::uint32_t length,
-                      std::uint32_t* written) override
-    {
-        ++writes;
-        while (holdWrites)
-            std::this_thread::sleep_for(5ms);
-        *written = length;
-        return true;
-    }
-    bool endPagePrinter(PrinterHandle) override { return true; }
-    bool endDocPrinter(PrinterHandle) override { return true; }
-    bool closePrinter(PrinterHandle) override { return true; }
-    std::uint32_t printerInfo2Size(PrinterHandle) override { return 0; }
-    std::optional<std::u16string> printerInfo2PortName(PrinterHandle, std::uint32_t) override
-    {
-        return std::nullopt;
-    }
-    std::uint32_t enumPrinters2Size() override
-    {
-        ++enumerations;
-        if (enumThrows)
-            throw std::runtime_error("spooler service stopped");
-        const std::lock_guard lock(mutex);
-        return names.empty() ? 0 : 64;
-    }
-    std::optional<std::vector<std::u16string>> enumPrinters2Names(std::uint32_t) override
-    {
-        const std::lock_guard lock(mutex);
-        return names;
-    }
-    std::optional<FileHandle> createFileForWrite(const std::u16string&) override { return std::nullopt; }
-    bool writeFile(FileHandle, const std::uint8_t*, std::uint32_t, std::uint32_t*) override { return false; }
-    bool closeHandle(FileHandle) override { return true; }
-    std::uint32_t lastError() override { return 1801; }
-};
 
 bool cupsCommand(const QString& program, const QStringList& arguments)
 {
@@ -139,9 +76,9 @@ class TestPrinterSettingsView : public QObject
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<AppPrefs> m_prefs;
-    std::shared_ptr<ScriptedSpooler> m_spooler;
+    std::shared_ptr<ScriptedPrintSpooler> m_spooler;
     std::shared_ptr<PrintSpooler> m_nextSpooler;
-    PrinterSettingsView::Timings m_timings;
+    PrinterSettingsCubit::Timings m_timings;
     CapabilityProfile m_profile;
     std::unique_ptr<QWidget> m_window;
     AppNavigation* m_nav = nullptr;
@@ -169,9 +106,12 @@ private:
                 [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
                 [](std::chrono::milliseconds) {});
             return new PrinterSettingsView(
-                {m_prefs, std::make_unique<NativeTcpService>(NativeTcpService::Timings{0ms}),
-                 std::make_shared<UsbPrinterService>(windows), m_profile},
-                *m_nav, m_timings);
+                std::make_unique<PrinterSettingsCubit>(
+                    PrinterSettingsCubit::Services{
+                        m_prefs, std::make_unique<NativeTcpService>(NativeTcpService::Timings{0ms}),
+                        std::make_shared<UsbPrinterService>(windows), m_profile},
+                    m_timings),
+                *m_nav);
         });
         m_nav->go(home);
         m_window->show();
@@ -230,7 +170,7 @@ private Q_SLOTS:
     void init()
     {
         m_prefs = openPrefs(m_dir.filePath(QStringLiteral("p.ini")));
-        m_spooler = std::make_shared<ScriptedSpooler>();
+        m_spooler = std::make_shared<ScriptedPrintSpooler>();
         m_nextSpooler = m_spooler;
         m_timings = {};
     }
@@ -241,65 +181,21 @@ private Q_SLOTS:
         m_window.reset();
     }
 
-    void opensWithTheStoredValues_data()
-    {
-        QTest::addColumn<QString>("ip");
-        QTest::addColumn<int>("port"); // 0: none stored
-        QTest::addColumn<QString>("wirelessMode");
-        QTest::addColumn<QString>("usbMode");
-        QTest::addColumn<bool>("wirelessOn");
-        QTest::addColumn<QString>("portText");
-        QTest::addColumn<QString>("wirelessModeLabel");
-        QTest::addColumn<QString>("usbModeLabel");
-        QTest::newRow("nothing stored") << "" << 0 << ""
-                                        << "" << true << "9100"
-                                        << "الفاتورة الرئيسية"
-                                        << "الفاتورة الرئيسية";
-        QTest::newRow("address and port") << "192.168.1.50" << 9101 << "productList"
-                                          << "both" << false << "9101"
-                                          << "فاتورة المنتجات"
-                                          << "كلاهما";
-        QTest::newRow("address without port") << "10.0.0.7" << 0 << "both"
-                                              << "mainInvoice" << true << "9100"
-                                              << "كلاهما"
-                                              << "الفاتورة الرئيسية";
-        QTest::newRow("list only on USB shows the main invoice") << "" << 0 << ""
-                                                                 << "productList" << true << "9100"
-                                                                 << "الفاتورة الرئيسية"
-                                                                 << "الفاتورة الرئيسية";
-    }
+    // The widgets show what the holder loaded (its cases: the holder's own test).
     void opensWithTheStoredValues()
     {
-        QFETCH(QString, ip);
-        QFETCH(int, port);
-        QFETCH(QString, wirelessMode);
-        QFETCH(QString, usbMode);
-        QFETCH(bool, wirelessOn);
-        QFETCH(QString, portText);
-        QFETCH(QString, wirelessModeLabel);
-        QFETCH(QString, usbModeLabel);
-        QSettings raw(m_dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
-        if (!ip.isEmpty())
-            raw.setValue("PRINTER_IP", ip);
-        if (port)
-            raw.setValue("PRINTER_PORT", port);
-        if (!wirelessMode.isEmpty())
-            raw.setValue("WIRELESS_PRINT_MODE", wirelessMode);
-        if (!usbMode.isEmpty())
-            raw.setValue("USB_PRINT_MODE", usbMode);
-        raw.setValue("WIRELESS_PRINTING_ENABLED", wirelessOn);
-        raw.sync();
-        m_prefs =
-            QCoro::waitFor(AppPrefs::open(std::make_shared<QSettings>(raw.fileName(), QSettings::IniFormat),
-                                          std::make_shared<InMemorySecretStore>()));
+        QCoro::waitFor(m_prefs->savePrinterConfig(PrinterConfig::wireless("192.168.1.50", 9101)));
+        QCoro::waitFor(m_prefs->saveWirelessPrintMode(PrintMode::productList));
+        QCoro::waitFor(m_prefs->saveUsbPrintMode(PrintMode::both));
+        QCoro::waitFor(m_prefs->saveWirelessPrintingEnabled(false));
 
         PrinterSettingsView* view = open();
-        QCOMPARE(view->ipField()->text(), ip);
-        QCOMPARE(view->portField()->text(), portText);
-        QCOMPARE(view->wirelessSwitch()->toggle()->isChecked(), wirelessOn);
+        QCOMPARE(view->ipField()->text(), QStringLiteral("192.168.1.50"));
+        QCOMPARE(view->portField()->text(), QStringLiteral("9101"));
+        QVERIFY(!view->wirelessSwitch()->toggle()->isChecked());
         QVERIFY(view->usbSwitch()->toggle()->isChecked());
-        QCOMPARE(view->wirelessModeList()->currentText(), wirelessModeLabel);
-        QCOMPARE(view->usbModeList()->currentText(), usbModeLabel);
+        QCOMPARE(view->wirelessModeList()->currentText(), QStringLiteral("فاتورة المنتجات"));
+        QCOMPARE(view->usbModeList()->currentText(), QStringLiteral("كلاهما"));
     }
 
     // The texts the cashier reads, and the lists' choices.
@@ -348,11 +244,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("selected"); // index in the list, -1: none
         QTest::addColumn<QString>("hint");
         QTest::newRow("the only printer is chosen") << QStringList{"XP-80C"} << "" << 0 << "اختر اسم الطابعة";
-        QTest::newRow("two printers, none chosen") << QStringList{"A", "B"} << "" << -1 << "اختر اسم الطابعة";
         QTest::newRow("stored printer kept") << QStringList{"A", "B"} << "B" << 1 << "اختر اسم الطابعة";
-        QTest::newRow("stored printer gone") << QStringList{"A", "B"} << "Old" << -1 << "اختر اسم الطابعة";
-        QTest::newRow("gone, the only one left is chosen")
-            << QStringList{"A"} << "Old" << 0 << "اختر اسم الطابعة";
         QTest::newRow("no printers") << QStringList{} << "Old" << -1 << "لم يتم العثور على طابعات";
     }
     void detectionPicksThePrinter()
@@ -370,19 +262,6 @@ private Q_SLOTS:
         QCOMPARE(view->printerList()->currentIndex(), selected);
         QCOMPARE(view->printerList()->placeholderText(), hint);
         QCOMPARE(view->state().selectedUsbPrinter.has_value(), selected >= 0);
-    }
-
-    void failedDetectionKeepsTheList()
-    {
-        m_spooler->setNames({"A", "B"});
-        PrinterSettingsView* view = open();
-        view->printerList()->setCurrentIndex(1);
-        m_spooler->enumThrows = true;
-        QTest::mouseClick(view->refreshButton(), Qt::LeftButton);
-        QTRY_COMPARE(int(m_spooler->enumerations), 2);
-        QTest::qWait(100);
-        QCOMPARE(printerNames(view->printerList()), (QStringList{"A", "B"}));
-        QCOMPARE(view->printerList()->currentData().toString(), QStringLiteral("B"));
     }
 
     // Switches are stored when toggled; the back button stores nothing else.
@@ -451,19 +330,6 @@ private Q_SLOTS:
         }
         // A test changes no setting.
         QVERIFY(!m_prefs->getPrinterConfig().has_value());
-    }
-
-    void wirelessTestWithAPortThatIsNoNumberTries9100()
-    {
-        m_timings.wirelessTestTimeout = 300ms;
-        PrinterSettingsView* view = open();
-        view->ipField()->setText(QStringLiteral("127.0.0.1"));
-        view->portField()->setText(QStringLiteral("raw"));
-        MessageCapture log;
-        QTest::mouseClick(view->wirelessTestButton(), Qt::LeftButton);
-        QTRY_VERIFY(view->wirelessTestButton()->isEnabled());
-        QCOMPARE(log.linesWith("[NativeTcp] Android: Connecting"),
-                 QStringList{"[NativeTcp] Android: Connecting to 127.0.0.1:9100..."});
     }
 
     void usbTest_data()
@@ -536,24 +402,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedIp"); // "-": none stored
         QTest::addColumn<int>("storedPort");
         const QString ipMessage = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
-        const QString portMessage = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
         const QString saved = QStringLiteral("تم حفظ الإعدادات بنجاح");
-        QTest::newRow("part above 255") << "192.168.1.300"
-                                        << "9100" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("three parts") << "192.168.1"
-                                     << "9100" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port 0") << "10.0.0.5"
-                                << "0" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port above 65535") << "10.0.0.5"
-                                          << "65536" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port not a number") << "10.0.0.5"
-                                           << "91a" << portMessage << "1.1.1.1" << 9000;
         QTest::newRow("both wrong: the address wins") << "10.0.0"
                                                       << "0" << ipMessage << "1.1.1.1" << 9000;
         QTest::newRow("blanks around both") << " 10.0.0.5 "
                                             << " 9101 " << saved << "10.0.0.5" << 9101;
-        QTest::newRow("no address removes the printer") << ""
-                                                        << "9100" << saved << "-" << 0;
         QTest::newRow("address without port removes it") << "10.0.0.5"
                                                          << "" << saved << "-" << 0;
     }
@@ -585,16 +438,6 @@ private Q_SLOTS:
         if (saved)
             QCOMPARE(m_prefs->getUsbPrinterConfig()->usbPrinterName, QStringLiteral("B"));
         QCOMPARE(m_nav->location(), saved ? home : settingsRoute);
-    }
-
-    void saveWithoutAChosenPrinterRemovesTheUsbPrinter()
-    {
-        QCoro::waitFor(m_prefs->saveUsbPrinterConfig(PrinterConfig::usb("Gone")));
-        PrinterSettingsView* view = open();
-        QCOMPARE(view->printerList()->currentIndex(), -1);
-        QTest::mouseClick(view->saveButtons().constFirst(), Qt::LeftButton);
-        QTRY_COMPARE(m_nav->location(), home);
-        QVERIFY(!m_prefs->getUsbPrinterConfig().has_value());
     }
 
     // A store that cannot write must not be reported as saved.
@@ -729,25 +572,6 @@ private Q_SLOTS:
         QTest::mouseClick(view->previewButton(), Qt::LeftButton);
         QTRY_COMPARE(toasts(), QStringList{"بيانات المتجر غير متوفرة"});
         QVERIFY(!view->findChild<ReceiptPreviewDialog*>());
-    }
-
-    void isValidIpAddress_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("usual") << "192.168.1.100" << true;
-        QTest::newRow("bounds") << "0.0.0.255" << true;
-        QTest::newRow("256") << "10.0.0.256" << false;
-        QTest::newRow("five parts") << "1.2.3.4.5" << false;
-        QTest::newRow("empty part") << "1..3.4" << false;
-        QTest::newRow("negative") << "1.-2.3.4" << false;
-        QTest::newRow("host name") << "printer.local" << false;
-    }
-    void isValidIpAddress()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, valid);
-        QCOMPARE(PrinterSettingsView::isValidIpAddress(text), valid);
     }
 
     void screenshots()

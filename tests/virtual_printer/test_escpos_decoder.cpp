@@ -488,6 +488,55 @@ private Q_SLOTS:
         QVERIFY(result.summary.unknownCommands.first().message.contains("longer than 2000 dots"));
     }
 
+    // ESC 3 255 makes each line 255 dots, so ESC d 255 feeds 65,025 dots: every cut
+    // after it used to finish a full-height page, and 243 bytes took 742 MB.
+    void longFeedsAndCutsStopWhenTheRollRunsOut_data()
+    {
+        QTest::addColumn<int>("cuts");
+        QTest::addRow("243 bytes") << 40;
+        QTest::addRow("2.4 KB") << 400;
+    }
+
+    void longFeedsAndCutsStopWhenTheRollRunsOut()
+    {
+        QFETCH(int, cuts);
+        QByteArray stream = bytes({0x1B, 0x33, 0xFF});
+        for (int i = 0; i < cuts; ++i)
+            stream += bytes({0x1B, 0x64, 0xFF}) + fullCut();
+
+        const EscPosDecoderOptions options;
+        const EscPosDecodeResult result = EscPosDecoder(options).decode(stream);
+
+        QCOMPARE(result.pages.size(), result.summary.pages.size());
+        qint64 rows = 0;
+        for (const QImage& page : result.pages)
+            rows += page.height();
+        QCOMPARE(rows, qint64(options.maxJobHeight));
+        QCOMPARE(result.pages.first().height(), options.maxPageHeight);
+        QVERIFY(result.pages.size() < cuts);
+        QVERIFY(result.summary.truncated.has_value());
+        QVERIFY2(result.summary.truncated->message.contains(
+                     QStringLiteral("more than %1 dots of paper").arg(options.maxJobHeight)),
+                 qPrintable(result.summary.truncated->message));
+        QCOMPARE(result.summary.truncated->offset, 3 + 6 * result.summary.cuts.size());
+    }
+
+    // A job that fits its roll exactly is whole: nothing is reported.
+    void aJobThatFillsTheRollExactlyIsNotTruncated()
+    {
+        QByteArray stream;
+        for (int i = 0; i < 3; ++i)
+            stream += "x" + kLf + bytes({0x1B, 0x64, 0x02}) + fullCut();
+        EscPosDecoderOptions options;
+        options.maxJobHeight = 3 * 3 * 30;
+
+        const EscPosDecodeResult result = EscPosDecoder(options).decode(stream);
+
+        QCOMPARE(result.pages.size(), 3);
+        QCOMPARE(result.summary.textLines(), (QStringList{"x", "x", "x"}));
+        QVERIFY(!result.summary.truncated);
+    }
+
     void summaryJson()
     {
         const QByteArray stream = kInit + at(24) + bytes({0x1B, 0x45, 0x01}) + "Total" + kLf +

@@ -43,7 +43,10 @@ class TestVirtualPrinter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFile::exists(VirtualPrinter::executable()), qPrintable(VirtualPrinter::executable())); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(VirtualPrinter::executable()), qPrintable(VirtualPrinter::executable()));
+    }
 
     void eachConnectionIsAJobWithBytesPicturesAndSummary()
     {
@@ -85,6 +88,29 @@ private Q_SLOTS:
                  (QJsonObject{{"pin", 5}, {"onMs", 400}, {"offMs", 400}, {"offset", 4}}));
         // Three jobs: the receipt with its page, two kicks without pages.
         QCOMPARE(printer.files().size(), 3 + 2 + 2);
+    }
+
+    // 2.4 KB of long feeds and cuts used to abort the printer; now the job stops
+    // when its roll runs out, and the next job prints as usual.
+    void aJobLongerThanTheRollIsCutShortAndThePrinterCarriesOn()
+    {
+        VirtualPrinter printer({});
+        QVERIFY(printer.started());
+        QByteArray endless = QByteArray::fromHex("1b33ff");
+        for (int i = 0; i < 400; ++i)
+            endless += QByteArray::fromHex("1b64ff 1d5600");
+
+        QVERIFY(sendJob(printer.port, endless));
+        const QString line = printer.waitForLine(QRegularExpression("^job 1: "), 30000);
+        QVERIFY2(line.contains(QStringLiteral("%1 bytes, pages=4 cuts=4 ").arg(endless.size())) &&
+                     line.contains("truncated=yes"),
+                 qPrintable(line));
+        const QJsonObject summary = QJsonDocument::fromJson(readFile(jobBase(line) + ".json")).object();
+        QVERIFY(summary["truncated"]["message"].toString().contains("dots of paper"));
+
+        QVERIFY(sendJob(printer.port, kReceipt));
+        QVERIFY(
+            !printer.waitForLine(QRegularExpression("^job 2: .* pages=1 cuts=1 .* truncated=no ")).isEmpty());
     }
 
     void refusesUntilToldToListen()

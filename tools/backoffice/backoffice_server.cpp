@@ -1,9 +1,10 @@
 #include "backoffice_server.h"
 
 #include "backoffice_store.h"
-#include "body_limited_tcp_server.h"
+#include "credentials.h"
 #include "demo_pictures.h"
 #include "invoice_pdf.h"
+#include "limited_tcp_server.h"
 
 #include <QDebug>
 #include <QHttpServerRequest>
@@ -12,7 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -24,6 +27,8 @@ using Status = QHttpServerResponse::StatusCode;
 const QString kApi = QStringLiteral("/api");
 constexpr int kMaxPageSize = 100;
 constexpr int kMaxOrderLines = 1000;
+// Logins whose password is being checked; more at once are answered 429.
+constexpr int kMaxPendingLogins = 16;
 
 QHttpServerResponse message(const QString& text, Status status)
 {
@@ -55,6 +60,29 @@ QByteArray headerValue(const QHttpServerRequest& request, const QByteArray& name
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return {};
+}
+
+// What the last step before an answer goes out needs of its request, kept as values
+// for answers given later.
+struct AnswerInfo {
+    QByteArray method;
+    QString path;
+    bool close = false;
+
+    static AnswerInfo of(const QHttpServerRequest& request)
+    {
+        return {methodName(request), request.url().path(),
+                headerValue(request, "connection").toLower().contains("close")};
+    }
+};
+
+void finishAnswer(QHttpServerResponse& response, const AnswerInfo& info)
+{
+    // The listener closes the connection once this answer has gone out.
+    if (info.close)
+        response.setHeader("Connection", "close");
+    qInfo().noquote() << "[Backoffice]" << info.method << info.path
+                      << static_cast<int>(response.statusCode());
 }
 
 // Reads request members, collecting one message per member of the wrong type or
@@ -176,6 +204,20 @@ std::optional<int> queryNumber(const QUrlQuery& query, const QString& key, int f
     return value;
 }
 
+// The trimmed "search" parameter. Longer texts are refused: no name, phone or
+// number is that long, and SQLite refuses LIKE patterns beyond 50,000 bytes.
+std::optional<QString> searchText(const QUrlQuery& query, FieldErrors& errors)
+{
+    constexpr qsizetype kMaxSearchLength = 200;
+    const QString search = query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+    if (search.size() > kMaxSearchLength) {
+        errors[QStringLiteral("search")].append(
+            QStringLiteral("The search may be at most %1 characters long.").arg(kMaxSearchLength));
+        return std::nullopt;
+    }
+    return search;
+}
+
 std::optional<qint64> positiveId(const QString& text)
 {
     bool ok = false;
@@ -190,8 +232,11 @@ std::optional<qint64> positiveId(const QString& text)
 BackofficeServer::BackofficeServer(BackofficeStore& store, InvoicePdf& pdf, DemoPictures& pictures,
                                    Options options, Clock clock, QObject* parent)
     : QObject(parent), m_store(store), m_pdf(pdf), m_pictures(pictures), m_options(options),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)), m_throttle(options.loginLimits)
 {
+    // Two password checks at a time leave the other cores to the rest of the machine.
+    m_hashing.setMaxThreadCount(2);
+    Credentials::unknownAccountHash();
     addRoutes();
 }
 
@@ -199,7 +244,13 @@ std::optional<quint16> BackofficeServer::listen(const QHostAddress& address, qui
 {
     // Requests up to the body cap get a proper 413 from the handlers; far larger
     // ones are cut off while they arrive.
-    auto* listener = new BodyLimitedTcpServer(4 * m_options.maxBodyBytes + 64 * 1024, &m_server);
+    LimitedTcpServer::Limits limits;
+    limits.maxRequestBytes = 4 * m_options.maxBodyBytes + 64 * 1024;
+    limits.maxConnections = m_options.maxConnections;
+    limits.idleTimeout = m_options.idleTimeout;
+    limits.requestTimeout = std::max(m_options.idleTimeout, limits.requestTimeout);
+    auto* listener = new LimitedTcpServer(limits, &m_server);
+    m_listener = listener;
     if (!listener->listen(address, port)) {
         delete listener;
         return std::nullopt;
@@ -210,6 +261,9 @@ std::optional<quint16> BackofficeServer::listen(const QHostAddress& address, qui
                              ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
                              : address.toString();
     m_listenBase = QStringLiteral("http://%1:%2").arg(host).arg(bound);
+    m_listensOnEveryAddress = address == QHostAddress(QHostAddress::AnyIPv4) ||
+                              address == QHostAddress(QHostAddress::AnyIPv6) ||
+                              address == QHostAddress(QHostAddress::Any);
     return bound;
 }
 
@@ -220,11 +274,16 @@ void BackofficeServer::warmCatalogue()
 
 QString BackofficeServer::mediaBase(const QHttpServerRequest& request) const
 {
-    // Pictures are addressed the way this client reached us.
-    const QByteArray host = headerValue(request, "host");
-    if (!host.isEmpty() && !host.contains('/') && !host.contains('@'))
-        return QStringLiteral("http://") + QString::fromLatin1(host);
-    return m_listenBase;
+    // Pictures are addressed by the address listened on. Only a listener on every
+    // address, which has no one address to give, takes the client's Host header,
+    // and only when it is a plain host name or address with an optional port: it
+    // is written into JSON and URLs.
+    if (!m_listensOnEveryAddress)
+        return m_listenBase;
+    static const QRegularExpression plainHost(
+        QStringLiteral("^([A-Za-z0-9.-]{1,253}|\\[[0-9A-Fa-f:.]{2,45}\\])(:[0-9]{1,5})?$"));
+    const QString host = QString::fromLatin1(headerValue(request, "host"));
+    return plainHost.match(host).hasMatch() ? QStringLiteral("http://") + host : m_listenBase;
 }
 
 QHttpServerResponse BackofficeServer::guarded(const QHttpServerRequest& request, bool needsSession,
@@ -268,7 +327,10 @@ void BackofficeServer::addRoutes()
         };
     };
 
-    m_server.route(kApi + QStringLiteral("/pos-auth/login"), Method::Post, open(&BackofficeServer::login));
+    m_server.route(kApi + QStringLiteral("/pos-auth/login"), Method::Post,
+                   [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                       login(request, std::move(responder));
+                   });
     m_server.route(kApi + QStringLiteral("/pos-auth/logout"), Method::Post, open(&BackofficeServer::logout));
     m_server.route(kApi + QStringLiteral("/pos/products"), Method::Get, session(&BackofficeServer::products));
     m_server.route(kApi + QStringLiteral("/pos/categories"), Method::Get,
@@ -330,30 +392,80 @@ void BackofficeServer::addRoutes()
                         "application/json", QHttpServerResponder::StatusCode::NotFound);
     });
     m_server.afterRequest([](QHttpServerResponse&& response, const QHttpServerRequest& request) {
-        qInfo().noquote() << "[Backoffice]" << methodName(request) << request.url().path()
-                          << static_cast<int>(response.statusCode());
+        finishAnswer(response, AnswerInfo::of(request));
         return std::move(response);
     });
 }
 
-QHttpServerResponse BackofficeServer::login(const QHttpServerRequest& request)
+void BackofficeServer::login(const QHttpServerRequest& request, QHttpServerResponder&& responder)
 {
+    const AnswerInfo info = AnswerInfo::of(request);
+    const auto ready = [&](QHttpServerResponse&& response) {
+        finishAnswer(response, info);
+        response.write(std::move(responder));
+    };
+    if (request.body().size() > m_options.maxBodyBytes)
+        return ready(
+            message(QStringLiteral("The request body is larger than %1 bytes.").arg(m_options.maxBodyBytes),
+                    Status::PayloadTooLarge));
     auto body = jsonObjectBody(request);
     if (!body)
-        return std::move(body.error());
+        return ready(std::move(body.error()));
     FieldErrors errors;
     MemberReader reader(errors);
     const auto email = reader.text(*body, QStringLiteral("email"), QStringLiteral("email"), true);
     const auto password = reader.text(*body, QStringLiteral("password"), QStringLiteral("password"), true);
     if (!errors.isEmpty())
-        return validationFailure(errors);
+        return ready(validationFailure(errors));
 
-    const auto userId = m_store.authenticate(*email, *password);
-    if (!userId)
+    const QString account = email->trimmed().toCaseFolded();
+    const QHostAddress peer = request.remoteAddress();
+    const auto tooMany = [](const QString& text, qint64 seconds) {
+        QHttpServerResponse response = message(text, Status::TooManyRequests);
+        response.setHeader("Retry-After", QByteArray::number(seconds));
+        return response;
+    };
+    if (const qint64 wait = m_throttle.retryAfter(account, peer, m_clock()); wait > 0)
+        return ready(
+            tooMany(QStringLiteral("Too many failed logins. Try again in %1 seconds.").arg(wait), wait));
+    if (m_pendingLogins >= kMaxPendingLogins)
+        return ready(tooMany(QStringLiteral("Too many logins at once. Try again in a moment."), 1));
+    const auto stored = m_store.storedPassword(*email);
+    if (!stored)
+        return ready(databaseFailure());
+
+    m_throttle.begin(account, peer, m_clock());
+    ++m_pendingLogins;
+    // The digest takes a few hundred milliseconds: computed off the thread that serves every
+    // other request. An unknown account is checked against a hash of the same cost, so the
+    // answer's timing does not tell which e-mail addresses have accounts.
+    const QString hash = *stored ? (*stored)->hash : Credentials::unknownAccountHash();
+    QFuture<bool> verified = QtConcurrent::run(
+        &m_hashing, [password = *password, hash] { return Credentials::verifyPassword(password, hash); });
+    const qint64 userId = *stored ? (*stored)->userId : 0;
+    // The answer is written when the check is done, if the client is still there to read it.
+    const QPointer<QTcpSocket> socket = m_listener->readingSocket();
+    auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
+    verified.then(
+        this, [this, userId, account, peer, base = mediaBase(request), info, socket, pending](bool matches) {
+            --m_pendingLogins;
+            // Nobody left to hand a token to; the attempt stays counted as failed.
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            QHttpServerResponse response = loginAnswer(userId, matches, account, peer, base);
+            finishAnswer(response, info);
+            response.write(std::move(*pending));
+        });
+}
+
+QHttpServerResponse BackofficeServer::loginAnswer(qint64 userId, bool matches, const QString& account,
+                                                  const QHostAddress& peer, const QString& base)
+{
+    if (userId == 0 || !matches)
         return message(QStringLiteral("Invalid email or password."), Status::Unauthorized);
-    const QString base = mediaBase(request);
-    const auto token = m_store.issueToken(*userId, m_options.tokenLifetimeSeconds, m_clock());
-    const auto user = m_store.user(*userId);
+    m_throttle.succeeded(account, peer);
+    const auto token = m_store.issueToken(userId, m_options.tokenLifetimeSeconds, m_clock());
+    const auto user = m_store.user(userId);
     const auto shop = m_store.tenant(base);
     const auto vats = m_store.vats();
     if (!token || !user || !shop || !vats)
@@ -382,17 +494,18 @@ QHttpServerResponse BackofficeServer::logout(const QHttpServerRequest& request)
 QHttpServerResponse BackofficeServer::products(const QHttpServerRequest& request)
 {
     const QUrlQuery query = request.query();
+    FieldErrors errors;
     std::optional<qint64> categoryId;
     if (query.hasQueryItem(QStringLiteral("categoryId"))) {
         categoryId = positiveId(query.queryItemValue(QStringLiteral("categoryId"), QUrl::FullyDecoded));
         if (!categoryId)
-            return validationFailure(
-                {{QStringLiteral("categoryId"),
-                  {QStringLiteral("The categoryId parameter must be a whole number.")}}});
+            errors[QStringLiteral("categoryId")].append(
+                QStringLiteral("The categoryId parameter must be a whole number."));
     }
-    const auto body =
-        m_store.productsBody(query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
-                             categoryId, mediaBase(request));
+    const auto search = searchText(query, errors);
+    if (!errors.isEmpty())
+        return validationFailure(errors);
+    const auto body = m_store.productsBody(*search, categoryId, mediaBase(request));
     return body ? QHttpServerResponse("application/json", *body) : databaseFailure();
 }
 
@@ -402,12 +515,12 @@ QHttpServerResponse BackofficeServer::clients(const QHttpServerRequest& request)
     FieldErrors errors;
     const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
     const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
+    const auto search = searchText(query, errors);
     if (!errors.isEmpty())
         return validationFailure(errors);
     const QString stats = query.queryItemValue(QStringLiteral("withStats"));
-    const auto body =
-        m_store.clients(query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
-                        stats == QLatin1String("true") || stats == QLatin1String("1"), *page, *limit);
+    const auto body = m_store.clients(*search, stats == QLatin1String("true") || stats == QLatin1String("1"),
+                                      *page, *limit);
     return body ? QHttpServerResponse(*body) : databaseFailure();
 }
 
@@ -512,11 +625,11 @@ QHttpServerResponse BackofficeServer::orders(const QHttpServerRequest& request)
     FieldErrors errors;
     const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
     const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
+    const auto search = searchText(query, errors);
     if (!errors.isEmpty())
         return validationFailure(errors);
     const auto body = m_store.orders(
-        query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed(),
-        query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed(), *page, *limit);
+        *search, query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed(), *page, *limit);
     return body ? QHttpServerResponse(*body) : databaseFailure();
 }
 

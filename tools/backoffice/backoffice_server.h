@@ -1,14 +1,21 @@
 #pragma once
 
+#include "login_throttle.h"
+
 #include <QDateTime>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
 #include <QObject>
+#include <QThreadPool>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class BackofficeStore;
+class LimitedTcpServer;
 class DemoPictures;
 class InvoicePdf;
 
@@ -22,6 +29,9 @@ public:
     struct Options {
         qint64 tokenLifetimeSeconds = 12 * 60 * 60;
         qint64 maxBodyBytes = 1024 * 1024;
+        int maxConnections = 128;
+        std::chrono::milliseconds idleTimeout{30000};
+        LoginThrottle::Limits loginLimits;
     };
     using Clock = std::function<QDateTime()>;
 
@@ -44,7 +54,9 @@ private:
     QHttpServerResponse guarded(const QHttpServerRequest& request, bool needsSession, const Action& action);
     QString mediaBase(const QHttpServerRequest& request) const;
 
-    QHttpServerResponse login(const QHttpServerRequest& request);
+    void login(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    QHttpServerResponse loginAnswer(qint64 userId, bool matches, const QString& account,
+                                    const QHostAddress& peer, const QString& base);
     QHttpServerResponse logout(const QHttpServerRequest& request);
     QHttpServerResponse products(const QHttpServerRequest& request);
     QHttpServerResponse clients(const QHttpServerRequest& request);
@@ -62,4 +74,9 @@ private:
     Clock m_clock;
     QHttpServer m_server;
     QString m_listenBase;
+    LimitedTcpServer* m_listener = nullptr;
+    LoginThrottle m_throttle;
+    QThreadPool m_hashing;
+    int m_pendingLogins = 0;
+    bool m_listensOnEveryAddress = false;
 };

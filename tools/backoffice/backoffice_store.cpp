@@ -156,28 +156,22 @@ bool BackofficeStore::exec(QSqlQuery& query) const
     return false;
 }
 
-bool BackofficeStore::open(QString* error)
+std::expected<void, QString> BackofficeStore::open()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
     // The set-price command writes while the server runs.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        *error = db.lastError().text();
-        return false;
-    }
+    if (!db.open())
+        return std::unexpected(db.lastError().text());
     QSqlQuery pragma(db);
     for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {
-        if (!pragma.exec(QString::fromLatin1(statement))) {
-            *error = pragma.lastError().text();
-            return false;
-        }
+        if (!pragma.exec(QString::fromLatin1(statement)))
+            return std::unexpected(pragma.lastError().text());
     }
-    if (!migrate()) {
-        *error = QStringLiteral("the schema could not be brought up to date");
-        return false;
-    }
-    return true;
+    if (!migrate())
+        return std::unexpected(QStringLiteral("the schema could not be brought up to date"));
+    return {};
 }
 
 bool BackofficeStore::migrate()
@@ -220,14 +214,22 @@ bool BackofficeStore::hasShop()
 
 std::optional<qint64> BackofficeStore::authenticate(const QString& email, const QString& password)
 {
+    const auto stored = storedPassword(email);
+    if (!stored || !*stored || !Credentials::verifyPassword(password, (*stored)->hash))
+        return std::nullopt;
+    return (*stored)->userId;
+}
+
+std::optional<std::optional<StoredPassword>> BackofficeStore::storedPassword(const QString& email)
+{
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT id, password_hash FROM users WHERE email = ?"));
     query.addBindValue(email.trimmed());
-    if (!exec(query) || !query.next())
+    if (!exec(query))
         return std::nullopt;
-    if (!Credentials::verifyPassword(password, query.value(1).toString()))
-        return std::nullopt;
-    return query.value(0).toLongLong();
+    if (!query.next())
+        return std::optional<StoredPassword>();
+    return StoredPassword{query.value(0).toLongLong(), query.value(1).toString()};
 }
 
 std::optional<QString> BackofficeStore::issueToken(qint64 userId, qint64 lifetimeSeconds,
@@ -610,8 +612,13 @@ std::expected<qint64, OrderRefusal> BackofficeStore::createOrder(const OrderInpu
         if (wanted[line.productId] > stock)
             errors[QStringLiteral("items.%1.quantity").arg(i)].append(
                 QStringLiteral("Only %1 of %2 in stock.").arg(stock).arg(name));
-        const double finalAmount =
-            roundMoney(line.unitPrice * static_cast<double>(line.quantity) - line.discount);
+        const double lineTotal = roundMoney(line.unitPrice * static_cast<double>(line.quantity));
+        // A discount beyond the line's own amount would make the invoice, its VAT and its QR negative.
+        if (roundMoney(line.discount) > lineTotal)
+            errors[QStringLiteral("items.%1.discount").arg(i)].append(
+                QStringLiteral("The discount %1 is larger than the line total %2.")
+                    .arg(moneyText(line.discount), moneyText(lineTotal)));
+        const double finalAmount = roundMoney(lineTotal - line.discount);
         lines.append({line, name, product.value(1).toString(), finalAmount,
                       roundMoney(finalAmount * input.taxPercentage / 100.0)});
     }

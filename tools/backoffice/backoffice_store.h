@@ -49,6 +49,11 @@ struct OrderRefusal {
 
 enum class TokenState { Valid, Expired, Unknown };
 
+struct StoredPassword {
+    qint64 userId = 0;
+    QString hash;
+};
+
 struct ProductPictureInfo {
     QString name;
     qint64 categoryId = 0;
@@ -66,12 +71,14 @@ public:
     BackofficeStore(const BackofficeStore&) = delete;
     BackofficeStore& operator=(const BackofficeStore&) = delete;
 
-    // Opens (creating when needed) and brings the schema up to date.
-    bool open(QString* error);
+    // Opens (creating when needed) and brings the schema up to date; else why not.
+    std::expected<void, QString> open();
     QSqlDatabase database() const;
     bool hasShop();
 
     std::optional<qint64> authenticate(const QString& email, const QString& password);
+    // The account's password hash; absent inner value: no such account.
+    std::optional<std::optional<StoredPassword>> storedPassword(const QString& email);
     std::optional<QString> issueToken(qint64 userId, qint64 lifetimeSeconds, const QDateTime& now);
     TokenState checkToken(const QString& token, const QDateTime& now, qint64* userId);
     void revokeToken(const QString& token);

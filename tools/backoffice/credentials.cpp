@@ -62,6 +62,12 @@ bool Credentials::verifyPassword(const QString& password, const QString& encoded
     return equalInConstantTime(derive(password, salt, iterations), expected);
 }
 
+const QString& Credentials::unknownAccountHash()
+{
+    static const QString hash = hashPassword(QString::fromLatin1(randomBytes(24).toBase64()));
+    return hash;
+}
+
 QString Credentials::newToken()
 {
     return QString::fromLatin1(

@@ -12,6 +12,9 @@ public:
     // "pbkdf2-sha256$<iterations>$<salt base64>$<digest base64>"
     static QString hashPassword(const QString& password);
     static bool verifyPassword(const QString& password, const QString& encoded);
+    // A hash of a random password with the same cost as real ones: checking a login
+    // for an unknown account against it takes as long as for a known one.
+    static const QString& unknownAccountHash();
 
     // 256 random bits, base64url without padding (43 characters).
     static QString newToken();

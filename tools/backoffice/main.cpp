@@ -74,9 +74,8 @@ int setPrice(const QStringList& arguments)
     if (!QFileInfo::exists(path))
         return fail(QStringLiteral("No database at %1.").arg(path));
     BackofficeStore store(path);
-    QString error;
-    if (!store.open(&error))
-        return fail(QStringLiteral("Cannot open %1: %2").arg(path, error));
+    if (const auto opened = store.open(); !opened)
+        return fail(QStringLiteral("Cannot open %1: %2").arg(path, opened.error()));
     const auto changed = store.setPrice(positional[0], price);
     if (!changed)
         return fail(QStringLiteral("The price was not changed: %1").arg(changed.error()));
@@ -139,7 +138,16 @@ int main(int argc, char* argv[])
         QStringLiteral("token-ttl"),
         QStringLiteral("Lifetime of a login's bearer token (default: 43200, 12 hours)."),
         QStringLiteral("SECONDS"), QStringLiteral("43200"));
-    parser.addOptions({dbOption, listenOption, seedOption, productsOption, ttlOption});
+    const QCommandLineOption idleOption(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds a connection may stay silent before it is closed (default: 30)."),
+        QStringLiteral("SECONDS"), QStringLiteral("30"));
+    const QCommandLineOption connectionsOption(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Open connections at most; more are answered 503 (default: 128)."),
+        QStringLiteral("N"), QStringLiteral("128"));
+    parser.addOptions(
+        {dbOption, listenOption, seedOption, productsOption, ttlOption, idleOption, connectionsOption});
     parser.process(app);
 
     bool ok = false;
@@ -147,6 +155,13 @@ int main(int argc, char* argv[])
     options.tokenLifetimeSeconds = parser.value(ttlOption).toLongLong(&ok);
     if (!ok || options.tokenLifetimeSeconds < 0 || options.tokenLifetimeSeconds > 366LL * 24 * 3600)
         return fail(QStringLiteral("--token-ttl must be a number of seconds from 0 to one year."));
+    const double idleSeconds = parser.value(idleOption).toDouble(&ok);
+    if (!ok || idleSeconds < 0.05 || idleSeconds > 3600)
+        return fail(QStringLiteral("--idle-timeout must be a number of seconds from 0.05 to 3600."));
+    options.idleTimeout = std::chrono::milliseconds(qRound64(idleSeconds * 1000));
+    options.maxConnections = parser.value(connectionsOption).toInt(&ok);
+    if (!ok || options.maxConnections < 1 || options.maxConnections > 100000)
+        return fail(QStringLiteral("--max-connections must be a number from 1 to 100000."));
     int productCount = 0;
     if (parser.isSet(productsOption)) {
         productCount = parser.value(productsOption).toInt(&ok);
@@ -167,9 +182,8 @@ int main(int argc, char* argv[])
     if (!dbFile.absoluteDir().exists() && !QDir().mkpath(dbFile.absolutePath()))
         return fail(QStringLiteral("Cannot create the folder of %1.").arg(path));
     BackofficeStore store(path);
-    QString error;
-    if (!store.open(&error))
-        return fail(QStringLiteral("Cannot open the database %1: %2").arg(path, error));
+    if (const auto opened = store.open(); !opened)
+        return fail(QStringLiteral("Cannot open the database %1: %2").arg(path, opened.error()));
 
     if (parser.isSet(seedOption) || parser.isSet(productsOption)) {
         if (store.hasShop()) {

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         return failWith(profile.error());
 
     const ReceiptBuilder builder(*profile, clock);
-    const auto mainInvoice = builder.buildReceipt(logo, toMainInvoiceData(*order), *tenant);
+    const auto mainInvoice = builder.buildReceipt(logo, toMainInvoiceData(*order, {}), *tenant);
     if (!mainInvoice)
         return failWith(QStringLiteral("main invoice: ") + mainInvoice.error());
     const auto productList = builder.buildProductListReceipt(toProductListData(*order));

@@ -8,9 +8,9 @@ QString text(const std::optional<QString>& value)
 }
 
 // A created order and a fetched one are mapped alike.
-template <typename Result, typename Data> Result mapOrder(const Data& data)
+template <typename Data> CreateOrderResult mapOrder(const Data& data)
 {
-    Result order;
+    CreateOrderResult order;
     order.orderNumber = text(data.orderNumber);
     order.invoiceNumber = text(data.invoiceNumber);
     order.date = parseDate(data.date);
@@ -183,12 +183,12 @@ OrderPaymentDetail toDomain(const OrderPaymentDetailResponse& response)
 
 CreateOrderResult toDomain(const CreateOrderDataResponse& response)
 {
-    return mapOrder<CreateOrderResult>(response);
+    return mapOrder(response);
 }
 
 OrderDetails toDomain(const OrderDetailsDataResponse& response)
 {
-    return mapOrder<OrderDetails>(response);
+    return mapOrder(response);
 }
 
 std::optional<ZatcaInfo> mapZatcaInfo(const std::optional<ZatcaResponse>& response)

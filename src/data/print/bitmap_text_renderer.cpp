@@ -102,17 +102,22 @@ void blit(QImage& dst, const QImage& src, int x)
         std::memcpy(dst.scanLine(y) + (x + first) * 4, src.constScanLine(y) + first * 4, (last - first) * 4);
 }
 
+void setUpParagraph(QTextLayout& layout, TextAlign align, bool bold, double fontSize)
+{
+    QTextOption option(BitmapTextRenderer::toUiTextAlign(align));
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setFont(paragraphFont(bold, fontSize));
+    layout.setTextOption(option);
+}
+
 // The one paragraph shared by every shape: laid out at layoutWidth, painted
 // into an image imageWidth wide.
 QImage renderParagraph(const QString& text, TextAlign align, bool bold, double fontSize, double layoutWidth,
                        int imageWidth)
 {
-    QTextOption option(BitmapTextRenderer::toUiTextAlign(align));
-    option.setTextDirection(Qt::RightToLeft);
-    option.setWrapMode(QTextOption::NoWrap);
     QTextLayout layout;
-    layout.setFont(paragraphFont(bold, fontSize));
-    layout.setTextOption(option);
+    setUpParagraph(layout, align, bold, fontSize);
     if (layOut(layout, text, layoutWidth) > layoutWidth)
         elide(layout, text, layoutWidth);
 
@@ -143,6 +148,15 @@ Qt::Alignment BitmapTextRenderer::toUiTextAlign(TextAlign align)
         break;
     }
     return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+double BitmapTextRenderer::naturalWidth(const QString& text, bool bold, double fontSize)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout;
+    setUpParagraph(layout, TextAlign::left, bold, fontSize);
+    return layOut(layout, text, lineWidth);
 }
 
 QImage BitmapTextRenderer::renderText(const QString& text, TextAlign align, bool bold, double fontSize) const
@@ -181,10 +195,48 @@ QImage BitmapTextRenderer::renderRow3(const std::array<QString, 3>& texts) const
 QImage BitmapTextRenderer::renderLabeledLine(const QString& label, const QString& value, bool bold,
                                              bool large) const
 {
+    // Space kept between a label and a value that share a line unevenly.
+    constexpr int gap = 8;
+    constexpr int half = lineWidth / 2;
     const double fontSize = large ? 44 : 22;
-    const QImage labelImage = renderToCanvas(label, TextAlign::right, bold, lineWidth / 2, fontSize);
-    const QImage valueImage = renderToCanvas(value, TextAlign::left, bold, lineWidth / 2, fontSize);
+    int labelWidth = half;
+    int valueWidth = half;
+    const double labelNeeds = naturalWidth(label, bold, fontSize);
+    const double valueNeeds = naturalWidth(value, bold, fontSize);
+    if (labelNeeds > half && valueNeeds <= half) {
+        valueWidth = static_cast<int>(std::ceil(valueNeeds)) + gap;
+        labelWidth = lineWidth - valueWidth;
+    } else if (valueNeeds > half && labelNeeds <= half) {
+        labelWidth = static_cast<int>(std::ceil(labelNeeds)) + gap;
+        valueWidth = lineWidth - labelWidth;
+    }
+    const QImage labelImage = renderToCanvas(label, TextAlign::right, bold, labelWidth, fontSize);
+    const QImage valueImage = renderToCanvas(value, TextAlign::left, bold, valueWidth, fontSize);
     return compositeSideBySide(valueImage, labelImage, lineWidth);
+}
+
+std::array<QImage, 3> BitmapTextRenderer::renderBoxedLine(const QString& text, double fontSize) const
+{
+    constexpr int stroke = 2;
+    constexpr int edgeHeight = 8;
+    constexpr int inset = 12; // the sides and a little air on either side of the text
+    const QImage inner = renderToCanvas(text, TextAlign::center, false, lineWidth - 2 * inset, fontSize);
+
+    std::array<QImage, 3> box = {whiteImage(lineWidth, edgeHeight), whiteImage(lineWidth, inner.height()),
+                                 whiteImage(lineWidth, edgeHeight)};
+    blit(box[1], inner, inset);
+    const int middle = (edgeHeight - stroke) / 2;
+    // The sides run from the edges' lines through the middle image.
+    const QRect sides[] = {QRect(0, middle, lineWidth, edgeHeight - middle), box[1].rect(),
+                           QRect(0, 0, lineWidth, middle + stroke)};
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        QPainter painter(&box[i]);
+        painter.fillRect(QRect(0, sides[i].top(), stroke, sides[i].height()), Qt::black);
+        painter.fillRect(QRect(lineWidth - stroke, sides[i].top(), stroke, sides[i].height()), Qt::black);
+        if (i != 1)
+            painter.fillRect(QRect(0, middle, lineWidth, stroke), Qt::black);
+    }
+    return box;
 }
 
 QImage BitmapTextRenderer::compositeSideBySide(const QImage& left, const QImage& right, int width)

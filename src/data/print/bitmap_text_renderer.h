@@ -22,8 +22,13 @@ public:
     QImage renderText(const QString& text, TextAlign align, bool bold, double fontSize) const;
     // Columns of 64, 192 and 128 dots from the left, aligned left, center, right.
     QImage renderRow3(const std::array<QString, 3>& texts) const;
-    // Label in the right half aligned right, value in the left half aligned left.
+    // Label on the right aligned right, value on the left aligned left: each in its
+    // half of the line when both fit; otherwise the one that does not fit gets the
+    // room the other leaves, and only text that fits in neither way is cut.
     QImage renderLabeledLine(const QString& label, const QString& value, bool bold, bool large) const;
+    // One line framed by a box the width of the line, as three images printed
+    // one under the other: the top edge, the text between the sides, the bottom edge.
+    std::array<QImage, 3> renderBoxedLine(const QString& text, double fontSize) const;
 
     // Exactly canvasWidth wide; an empty text gives canvasWidth × 1 white.
     QImage renderToCanvas(const QString& text, TextAlign align, bool bold, double canvasWidth,
@@ -31,4 +36,6 @@ public:
     // `left` at x = 0 and `right` ending at x = width, on white, as tall as the taller.
     static QImage compositeSideBySide(const QImage& left, const QImage& right, int width);
     static Qt::Alignment toUiTextAlign(TextAlign align);
+    // Width of `text` laid out on one line without a width limit.
+    static double naturalWidth(const QString& text, bool bold, double fontSize);
 };

@@ -55,7 +55,7 @@ QByteArray InvoicePrintServiceImpl::assemblePrintBytes(PrintMode mode, const QBy
 QCoro::Task<PrintResult> InvoicePrintServiceImpl::printOrderReceipt(OrderReceiptData order)
 {
     const auto self = shared_from_this();
-    const ReceiptData mainInvoice = toMainInvoiceData(order);
+    const ReceiptData mainInvoice = toMainInvoiceData(order, m_prefs->getVatOptions());
     const ProductListReceiptData productList = toProductListData(order);
 
     log(QStringLiteral("===== Starting invoice print ====="));

@@ -1,9 +1,6 @@
 #include "data/print/order_receipt_data.h"
 
-namespace
-{
-// A created order and a fetched one carry the same fields.
-template <typename AnyOrder> OrderReceiptData fromOrder(const AnyOrder& order)
+OrderReceiptData toReceiptData(const CreateOrderResult& order)
 {
     return OrderReceiptData{
         .orderId = order.orderNumber,
@@ -22,15 +19,4 @@ template <typename AnyOrder> OrderReceiptData fromOrder(const AnyOrder& order)
         .zatcaQrCode = order.zatcaQrCode,
         .zatca = order.zatca,
     };
-}
-} // namespace
-
-OrderReceiptData toReceiptData(const CreateOrderResult& order)
-{
-    return fromOrder(order);
-}
-
-OrderReceiptData toReceiptData(const OrderDetails& order)
-{
-    return fromOrder(order);
 }

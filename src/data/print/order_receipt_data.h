@@ -1,7 +1,6 @@
 #pragma once
 
 #include "domain/models/create_order_result.h"
-#include "domain/models/order_details.h"
 #include "domain/models/order_item_detail.h"
 #include "domain/models/order_payment_detail.h"
 #include "domain/models/zatca_info.h"
@@ -33,5 +32,5 @@ struct OrderReceiptData {
     bool operator==(const OrderReceiptData&) const = default;
 };
 
+// A created order or a fetched one (OrderDetails), field by field.
 OrderReceiptData toReceiptData(const CreateOrderResult& order);
-OrderReceiptData toReceiptData(const OrderDetails& order);

@@ -79,12 +79,12 @@ QCoro::Task<PrintResult> PrinterManager::printWithPerPrinterContent(MultiPrinter
         }
     }
     if (usb) {
-        const auto [printed, error] = co_await std::move(*usb);
+        const UsbOutcome printed = co_await std::move(*usb);
         if (printed) {
             log(QStringLiteral("USB ✅"));
             ++successes;
         } else {
-            const QString message = error.value_or(QStringLiteral("فشلت الطباعة عبر USB"));
+            const QString message = printed.error();
             log(QStringLiteral("USB ❌ — ") + message);
             ++failures;
             lastError = message;
@@ -212,13 +212,13 @@ QCoro::Task<PrinterManager::UsbOutcome> PrinterManager::tryUsb(PrinterConfig con
 {
     if (!config.usbPrinterName || config.usbPrinterName->isEmpty()) {
         log(QStringLiteral("USB: Invalid printer name (permanent)"));
-        co_return UsbOutcome{false, QStringLiteral("اسم الطابعة غير صالح")};
+        co_return std::unexpected(QStringLiteral("اسم الطابعة غير صالح"));
     }
     const QString name = *config.usbPrinterName;
     if (!co_await m_usb->printBytes(name, bytes)) {
         log(QStringLiteral("USB: printBytes returned false (attempt 1) — no more retries"));
-        co_return UsbOutcome{false,
-                             QStringLiteral("فشلت الطباعة — تعذرت كتابة البيانات إلى الطابعة ") + name};
+        co_return std::unexpected(
+            QString(QStringLiteral("فشلت الطباعة — تعذرت كتابة البيانات إلى الطابعة ") + name));
     }
     co_await QCoro::sleepFor(m_timings.kickPause);
     if (co_await m_usb->kickDrawerDirectUsb(name)) {
@@ -228,5 +228,5 @@ QCoro::Task<PrinterManager::UsbOutcome> PrinterManager::tryUsb(PrinterConfig con
         const bool kicked = co_await m_usb->kickCashDrawer(name);
         log(QStringLiteral("Spooler kick result for %1: %2").arg(name, boolText(kicked)));
     }
-    co_return UsbOutcome{true, std::nullopt};
+    co_return UsbOutcome{};
 }

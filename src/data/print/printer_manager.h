@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -47,7 +48,8 @@ public:
     static QByteArray assembleKickSequence(const QByteArray& kick);
 
 private:
-    using UsbOutcome = std::pair<bool, std::optional<QString>>;
+    // Printed, or why not in words for the cashier.
+    using UsbOutcome = std::expected<void, QString>;
 
     QCoro::Task<bool> checkWirelessReachable(PrinterConfig config);
     QCoro::Task<bool> tryWireless(PrinterConfig config, QByteArray bytes);

@@ -109,10 +109,11 @@ ReceiptBuilder::Bytes ReceiptBuilder::buildReceipt(const std::optional<QByteArra
     bitmapTextLine(gen, QStringLiteral("فاتورة ضريبية مبسطة"));
     gen.separator();
     if (!data.invoiceNumber.isEmpty()) {
-        bitmapTextLine(gen, QStringLiteral("┌──────────────────────────────────┐"));
-        bitmapTextLine(gen,
-                       QStringLiteral("│   رقم الفاتورة : ") + data.invoiceNumber + QStringLiteral("   │"));
-        bitmapTextLine(gen, QStringLiteral("└──────────────────────────────────┘"));
+        // Drawn as a frame: box-drawing characters wide enough for the box do
+        // not fit the rendered line.
+        for (const QImage& part :
+             m_renderer.renderBoxedLine(QStringLiteral("رقم الفاتورة : ") + data.invoiceNumber, 22))
+            gen.rasterImage(part, TextAlign::center);
         gen.feed(1);
     }
     if (!tenant.address.isEmpty())

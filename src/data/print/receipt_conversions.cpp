@@ -2,8 +2,26 @@
 
 #include <QStringList>
 
-ReceiptData toMainInvoiceData(const OrderReceiptData& order)
+#include <cmath>
+
+namespace
 {
+double appliedRate(double derived, const QList<VatOption>& shopRates)
+{
+    constexpr double tolerance = 0.5; // percentage points
+    const VatOption* nearest = nullptr;
+    for (const VatOption& option : shopRates) {
+        const double distance = std::fabs(option.percentage - derived);
+        if (distance <= tolerance && (!nearest || distance < std::fabs(nearest->percentage - derived)))
+            nearest = &option;
+    }
+    return nearest ? nearest->percentage : derived;
+}
+} // namespace
+
+ReceiptData toMainInvoiceData(const OrderReceiptData& order, const QList<VatOption>& shopRates)
+{
+    const double derivedRate = order.totalAmount > 0 ? order.totalTaxAmount / order.totalAmount * 100 : 0.0;
     QStringList methods;
     for (const OrderPaymentDetail& payment : order.payments)
         methods.append(payment.name);
@@ -21,7 +39,7 @@ ReceiptData toMainInvoiceData(const OrderReceiptData& order)
         .items = items,
         .subtotal = order.totalAmount,
         .vatAmount = order.totalTaxAmount,
-        .vatPercentage = order.totalAmount > 0 ? order.totalTaxAmount / order.totalAmount * 100 : 0.0,
+        .vatPercentage = appliedRate(derivedRate, shopRates),
         .total = order.totalWithTax,
         .paidAmount = order.paidAmount,
         .paymentMethod = methods.join(QStringLiteral(", ")),

@@ -5,8 +5,8 @@
 #include "data/network/data_source.h"
 #include "data/network/error_handler.h"
 
-// Calls and writes are started in a statement of their own and then awaited:
-// g++ 12 mishandles temporaries that live across a co_await.
+// Calls and writes are started in a statement of their own and then awaited
+// (README, "Coroutine rules").
 
 namespace
 {

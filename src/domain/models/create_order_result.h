@@ -11,7 +11,8 @@
 
 #include <optional>
 
-// An order as the back office returns it after creating it.
+// An order as the back office returns it after creating it, and when it is
+// fetched by id (as OrderDetails).
 struct CreateOrderResult {
     QString orderNumber;
     QString invoiceNumber;

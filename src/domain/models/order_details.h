@@ -1,31 +1,6 @@
 #pragma once
 
-#include "domain/models/order_client.h"
-#include "domain/models/order_item_detail.h"
-#include "domain/models/order_payment_detail.h"
-#include "domain/models/zatca_info.h"
+#include "domain/models/create_order_result.h"
 
-#include <QDateTime>
-#include <QList>
-#include <QString>
-
-#include <optional>
-
-// An order as fetched by id (same fields as a created order).
-struct OrderDetails {
-    QString orderNumber;
-    QString invoiceNumber;
-    QDateTime date;
-    double totalAmount = 0.0;
-    double totalTaxAmount = 0.0;
-    double totalWithTax = 0.0;
-    double paidAmount = 0.0;
-    double dueAmount = 0.0;
-    QList<OrderItemDetail> items;
-    QList<OrderPaymentDetail> payments;
-    OrderClient client;
-    std::optional<QString> zatcaQrCode;
-    std::optional<ZatcaInfo> zatca;
-
-    bool operator==(const OrderDetails&) const = default;
-};
+// An order as fetched by id: the same record as a created order.
+using OrderDetails = CreateOrderResult;

@@ -1,82 +1,62 @@
 #include "domain/usecases/pos_usecases.h"
 
-QCoro::Task<Result<PosUser>> PosLoginUsecase::execute(PosLoginInput input)
+namespace usecase_calls
 {
-    // Keep the repository alive across the suspension even if the registry is rebuilt.
-    auto repository = m_repository;
-    auto task = repository->posLogin(PosLoginRequest{input.email, input.password});
-    co_return co_await task;
+QCoro::Task<Result<PosUser>> posLogin(Repository& repository, PosLoginInput input)
+{
+    return repository.posLogin(PosLoginRequest{input.email, input.password});
 }
 
-QCoro::Task<Result<void>> PosLogoutUsecase::execute(PosLogoutInput input)
+QCoro::Task<Result<void>> posLogout(Repository& repository, PosLogoutInput input)
 {
-    auto repository = m_repository;
-    auto task = repository->posLogout(PosLogoutRequest{input.id});
-    co_return co_await task;
+    return repository.posLogout(PosLogoutRequest{input.id});
 }
 
-QCoro::Task<Result<QList<Product>>> GetProductsUsecase::execute(GetProductsInput input)
+QCoro::Task<Result<QList<Product>>> getProducts(Repository& repository, GetProductsInput input)
 {
-    auto repository = m_repository;
-    auto task = repository->getProducts(std::nullopt, input.search);
-    co_return co_await task;
+    return repository.getProducts(std::nullopt, input.search);
 }
 
-QCoro::Task<Result<std::pair<QList<Category>, QList<Brand>>>>
-GetCategoriesUsecase::execute(GetCategoriesInput)
+QCoro::Task<Result<std::pair<QList<Category>, QList<Brand>>>> getCategories(Repository& repository,
+                                                                            GetCategoriesInput)
 {
-    auto repository = m_repository;
-    auto task = repository->getCategories();
-    co_return co_await task;
+    return repository.getCategories();
 }
 
-QCoro::Task<Result<ClientListResult>> GetClientsUsecase::execute(GetClientsInput input)
+QCoro::Task<Result<ClientListResult>> getClients(Repository& repository, GetClientsInput input)
 {
-    auto repository = m_repository;
-    auto task = repository->getClients(input.page, input.limit, input.search,
-                                       input.withStats ? std::optional<bool>(true) : std::nullopt);
-    co_return co_await task;
+    return repository.getClients(input.page, input.limit, input.search,
+                                 input.withStats ? std::optional<bool>(true) : std::nullopt);
 }
 
-QCoro::Task<Result<Client>> CreateClientUsecase::execute(CreateClientInput input)
+QCoro::Task<Result<Client>> createClient(Repository& repository, CreateClientInput input)
 {
-    auto repository = m_repository;
-    auto task = repository->createClient(CreateClientRequest{input.name, input.phone, std::nullopt});
-    co_return co_await task;
+    return repository.createClient(CreateClientRequest{input.name, input.phone, std::nullopt});
 }
 
-QCoro::Task<Result<CreateOrderResult>> CreateOrderUsecase::execute(CreateOrderInput input)
+QCoro::Task<Result<CreateOrderResult>> createOrder(Repository& repository, CreateOrderInput input)
 {
-    auto repository = m_repository;
-    auto task = repository->createOrder(CreateOrderRequest{input.clientId, input.items, input.payments,
-                                                           std::nullopt, std::nullopt, input.tax});
-    co_return co_await task;
+    return repository.createOrder(CreateOrderRequest{input.clientId, input.items, input.payments,
+                                                     std::nullopt, std::nullopt, input.tax});
 }
 
-QCoro::Task<Result<OrderListResult>> GetOrdersUsecase::execute(GetOrdersInput input)
+QCoro::Task<Result<OrderListResult>> getOrders(Repository& repository, GetOrdersInput input)
 {
-    auto repository = m_repository;
-    auto task = repository->getOrders(input.page, input.limit, input.search, std::nullopt);
-    co_return co_await task;
+    return repository.getOrders(input.page, input.limit, input.search, std::nullopt);
 }
 
-QCoro::Task<Result<OrderDetails>> GetOrderByIdUsecase::execute(QString input)
+QCoro::Task<Result<OrderDetails>> getOrderById(Repository& repository, QString id)
 {
-    auto repository = m_repository;
-    auto task = repository->getOrderById(input);
-    co_return co_await task;
+    return repository.getOrderById(std::move(id));
 }
 
-QCoro::Task<Result<QList<PaymentMethod>>> GetPaymentMethodsUsecase::execute(NoInput)
+QCoro::Task<Result<QList<PaymentMethod>>> getPaymentMethods(Repository& repository, NoInput)
 {
-    auto repository = m_repository;
-    auto task = repository->getPaymentMethods();
-    co_return co_await task;
+    return repository.getPaymentMethods();
 }
 
-QCoro::Task<Result<Client>> GetDefaultClientUsecase::execute(NoInput)
+QCoro::Task<Result<Client>> getDefaultClient(Repository& repository, NoInput)
 {
-    auto repository = m_repository;
-    auto task = repository->getOrCreateDefaultClient();
-    co_return co_await task;
+    return repository.getOrCreateDefaultClient();
 }
+} // namespace usecase_calls

@@ -15,134 +15,56 @@
 
 #include <memory>
 
-// The use cases only forward to the repository; they exist so that the state
-// holders depend on one small operation each.
-
-class PosLoginUsecase : public BaseUseCase<PosLoginInput, PosUser>
+// A use case that maps its input to one repository call; they exist so that
+// the state holders depend on one small operation each.
+template <typename Input, typename Output, QCoro::Task<Result<Output>> (*call)(Repository&, Input)>
+class RepositoryUsecase : public BaseUseCase<Input, Output>
 {
 public:
-    explicit PosLoginUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<Result<PosUser>> execute(PosLoginInput input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class PosLogoutUsecase : public BaseUseCase<PosLogoutInput, void>
-{
-public:
-    explicit PosLogoutUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<Result<void>> execute(PosLogoutInput input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class GetProductsUsecase : public BaseUseCase<GetProductsInput, QList<Product>>
-{
-public:
-    explicit GetProductsUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository))
+    explicit RepositoryUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository))
     {
     }
-    QCoro::Task<Result<QList<Product>>> execute(GetProductsInput input) override;
 
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class GetCategoriesUsecase : public BaseUseCase<GetCategoriesInput, std::pair<QList<Category>, QList<Brand>>>
-{
-public:
-    explicit GetCategoriesUsecase(std::shared_ptr<Repository> repository)
-        : m_repository(std::move(repository))
+    QCoro::Task<Result<Output>> execute(Input input) override
     {
+        // The frame keeps the repository alive even if the registry is rebuilt meanwhile.
+        const auto repository = m_repository;
+        auto task = call(*repository, std::move(input));
+        co_return co_await task;
     }
-    QCoro::Task<Result<std::pair<QList<Category>, QList<Brand>>>> execute(GetCategoriesInput input) override;
 
 private:
     std::shared_ptr<Repository> m_repository;
 };
 
-class GetClientsUsecase : public BaseUseCase<GetClientsInput, ClientListResult>
+// Each use case's input as its repository call takes it.
+namespace usecase_calls
 {
-public:
-    explicit GetClientsUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository))
-    {
-    }
-    QCoro::Task<Result<ClientListResult>> execute(GetClientsInput input) override;
+QCoro::Task<Result<PosUser>> posLogin(Repository& repository, PosLoginInput input);
+QCoro::Task<Result<void>> posLogout(Repository& repository, PosLogoutInput input);
+QCoro::Task<Result<QList<Product>>> getProducts(Repository& repository, GetProductsInput input);
+QCoro::Task<Result<std::pair<QList<Category>, QList<Brand>>>> getCategories(Repository& repository,
+                                                                            GetCategoriesInput input);
+QCoro::Task<Result<ClientListResult>> getClients(Repository& repository, GetClientsInput input);
+QCoro::Task<Result<Client>> createClient(Repository& repository, CreateClientInput input);
+QCoro::Task<Result<CreateOrderResult>> createOrder(Repository& repository, CreateOrderInput input);
+QCoro::Task<Result<OrderListResult>> getOrders(Repository& repository, GetOrdersInput input);
+QCoro::Task<Result<OrderDetails>> getOrderById(Repository& repository, QString id);
+QCoro::Task<Result<QList<PaymentMethod>>> getPaymentMethods(Repository& repository, NoInput input);
+QCoro::Task<Result<Client>> getDefaultClient(Repository& repository, NoInput input);
+} // namespace usecase_calls
 
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class CreateClientUsecase : public BaseUseCase<CreateClientInput, Client>
-{
-public:
-    explicit CreateClientUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository))
-    {
-    }
-    QCoro::Task<Result<Client>> execute(CreateClientInput input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class CreateOrderUsecase : public BaseUseCase<CreateOrderInput, CreateOrderResult>
-{
-public:
-    explicit CreateOrderUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository))
-    {
-    }
-    QCoro::Task<Result<CreateOrderResult>> execute(CreateOrderInput input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class GetOrdersUsecase : public BaseUseCase<GetOrdersInput, OrderListResult>
-{
-public:
-    explicit GetOrdersUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<Result<OrderListResult>> execute(GetOrdersInput input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class GetOrderByIdUsecase : public BaseUseCase<QString, OrderDetails>
-{
-public:
-    explicit GetOrderByIdUsecase(std::shared_ptr<Repository> repository) : m_repository(std::move(repository))
-    {
-    }
-    QCoro::Task<Result<OrderDetails>> execute(QString input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class GetPaymentMethodsUsecase : public BaseUseCase<NoInput, QList<PaymentMethod>>
-{
-public:
-    explicit GetPaymentMethodsUsecase(std::shared_ptr<Repository> repository)
-        : m_repository(std::move(repository))
-    {
-    }
-    QCoro::Task<Result<QList<PaymentMethod>>> execute(NoInput input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
-
-class GetDefaultClientUsecase : public BaseUseCase<NoInput, Client>
-{
-public:
-    explicit GetDefaultClientUsecase(std::shared_ptr<Repository> repository)
-        : m_repository(std::move(repository))
-    {
-    }
-    QCoro::Task<Result<Client>> execute(NoInput input) override;
-
-private:
-    std::shared_ptr<Repository> m_repository;
-};
+using PosLoginUsecase = RepositoryUsecase<PosLoginInput, PosUser, &usecase_calls::posLogin>;
+using PosLogoutUsecase = RepositoryUsecase<PosLogoutInput, void, &usecase_calls::posLogout>;
+using GetProductsUsecase = RepositoryUsecase<GetProductsInput, QList<Product>, &usecase_calls::getProducts>;
+using GetCategoriesUsecase = RepositoryUsecase<GetCategoriesInput, std::pair<QList<Category>, QList<Brand>>,
+                                               &usecase_calls::getCategories>;
+using GetClientsUsecase = RepositoryUsecase<GetClientsInput, ClientListResult, &usecase_calls::getClients>;
+using CreateClientUsecase = RepositoryUsecase<CreateClientInput, Client, &usecase_calls::createClient>;
+using CreateOrderUsecase =
+    RepositoryUsecase<CreateOrderInput, CreateOrderResult, &usecase_calls::createOrder>;
+using GetOrdersUsecase = RepositoryUsecase<GetOrdersInput, OrderListResult, &usecase_calls::getOrders>;
+using GetOrderByIdUsecase = RepositoryUsecase<QString, OrderDetails, &usecase_calls::getOrderById>;
+using GetPaymentMethodsUsecase =
+    RepositoryUsecase<NoInput, QList<PaymentMethod>, &usecase_calls::getPaymentMethods>;
+using GetDefaultClientUsecase = RepositoryUsecase<NoInput, Client, &usecase_calls::getDefaultClient>;

@@ -84,6 +84,31 @@ private Q_SLOTS:
         QCOMPARE(isValidPhone(text), valid);
     }
 
+    void money_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("expected");
+        // 9.50 + 5 % VAT: the nearest double lies below 9.975.
+        QTest::newRow("9.50 at 5 %") << 9.5 + 9.5 * 5 / 100 << "9.98";
+        QTest::newRow("1.005 rounds up") << 1.005 << "1.01";
+        QTest::newRow("2.675 rounds up") << 2.675 << "2.68";
+        QTest::newRow("sum with binary error") << 0.1 + 0.2 << "0.30";
+        QTest::newRow("just below the half") << 2.6749 << "2.67";
+        QTest::newRow("half a halala") << 0.005 << "0.01";
+        QTest::newRow("negative, away from zero") << -9.975 << "-9.98";
+        QTest::newRow("negative zero") << -0.001 << "0.00";
+        QTest::newRow("carry into the units") << 9.995 << "10.00";
+        QTest::newRow("15 % of 33.30") << 33.3 * 15 / 100 << "5.00";
+        QTest::newRow("large, no separators") << 1234567.895 << "1234567.90";
+        QTest::newRow("whole") << 12.0 << "12.00";
+    }
+    void money()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, expected);
+        QCOMPARE(formatMoney(amount), expected);
+    }
+
     void translationTables_data()
     {
         QTest::addColumn<QString>("locale");

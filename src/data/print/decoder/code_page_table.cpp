@@ -1,6 +1,10 @@
 #include "data/print/decoder/code_page_table.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -56,6 +60,33 @@ const UpperHalf* upperHalf(QStringView name)
         return &kCp1256;
     return nullptr;
 }
+
+// Code point -> byte of one code page, sorted by code point for a binary search.
+using ReverseTable = std::array<std::pair<char16_t, quint8>, 128>;
+
+constexpr ReverseTable reverseOf(const UpperHalf& upper)
+{
+    ReverseTable table{};
+    for (std::size_t i = 0; i < upper.size(); ++i)
+        table[i] = {upper[i], static_cast<quint8>(0x80 + i)};
+    std::ranges::sort(table);
+    return table;
+}
+
+constexpr ReverseTable kCp437Reverse = reverseOf(kCp437);
+constexpr ReverseTable kCp1252Reverse = reverseOf(kCp1252);
+constexpr ReverseTable kCp1256Reverse = reverseOf(kCp1256);
+
+const ReverseTable* reverseTable(const UpperHalf* upper)
+{
+    if (upper == &kCp437)
+        return &kCp437Reverse;
+    if (upper == &kCp1252)
+        return &kCp1252Reverse;
+    if (upper == &kCp1256)
+        return &kCp1256Reverse;
+    return nullptr;
+}
 } // namespace
 
 bool CodePageTable::isKnown(QStringView name)
@@ -69,4 +100,24 @@ QChar CodePageTable::toUnicode(QStringView name, quint8 byte)
         return QChar(byte);
     const UpperHalf* table = upperHalf(name);
     return table ? QChar((*table)[byte - 0x80]) : QChar(QChar::ReplacementCharacter);
+}
+
+QByteArray CodePageTable::fromUnicode(QStringView name, QStringView text)
+{
+    const ReverseTable* table = reverseTable(upperHalf(name));
+    if (!table)
+        return {};
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t cp : text.toUcs4()) {
+        if (cp < 0x80) {
+            out.append(static_cast<char>(cp));
+            continue;
+        }
+        // U+FFFD marks the bytes a code page leaves undefined: never a character to encode.
+        const auto it = std::ranges::lower_bound(*table, cp, {}, [](const auto& e) { return e.first; });
+        const bool found = it != table->end() && it->first == cp && cp != 0xFFFD;
+        out.append(found ? static_cast<char>(it->second) : '?');
+    }
+    return out;
 }

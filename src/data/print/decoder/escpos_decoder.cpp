@@ -92,7 +92,7 @@ class DecodeRun
 {
 public:
     DecodeRun(const EscPosDecoderOptions& options, QByteArrayView bytes)
-        : m_options(options), m_bytes(bytes), m_canvas(options.maxPageHeight)
+        : m_options(options), m_bytes(bytes), m_canvas(options.maxPageHeight, options.maxJobHeight)
     {
         m_font.setFamily(QStringLiteral("DejaVu Sans Mono"));
         m_font.setStyleHint(QFont::Monospace);
@@ -619,7 +619,7 @@ private:
         if (width > kPaperWidth)
             report(start, 8, QStringLiteral("raster image %1 dots wide is cut to the paper").arg(width));
         // Only the rows that fit on the page are drawn; the rest would be lost anyway.
-        const int drawnRows = std::min(rows, (m_options.maxPageHeight - top + scaleY - 1) / scaleY);
+        const int drawnRows = std::min(rows, (m_canvas.pageLimit() - top + scaleY - 1) / scaleY);
         const int drawnBytes = std::min(bytesPerRow, (kPaperWidth / scaleX + 7) / 8);
         for (int row = 0; row < drawnRows; ++row) {
             for (int i = 0; i < drawnBytes; ++i) {
@@ -795,7 +795,9 @@ private:
 
     void finishPage(bool cut)
     {
-        if (m_canvas.reachedMaxHeight())
+        const bool cutShort = m_canvas.reachedMaxHeight();
+        const bool rollEnds = m_canvas.pageLimit() < m_options.maxPageHeight;
+        if (cutShort && !rollEnds)
             report(m_pos, 0,
                    QStringLiteral("page %1 is longer than %2 dots; the rest is not drawn")
                        .arg(currentPage())
@@ -803,6 +805,15 @@ private:
         const QImage page = m_canvas.takePage();
         m_result.summary.pages.append({page.width(), page.height(), cut});
         m_result.pages.append(page);
+        // Out of paper: like a printer whose roll ran out, the rest of the job is lost.
+        if (m_canvas.paperLeft() == 0 && (cutShort || m_pos < m_bytes.size()) &&
+            !m_result.summary.truncated) {
+            m_result.summary.truncated = DecodeIssue{
+                m_pos, m_bytes.sliced(m_pos, std::min(kIssueBytes, m_bytes.size() - m_pos)).toByteArray(),
+                QStringLiteral("the job needs more than %1 dots of paper; the rest is not printed")
+                    .arg(m_options.maxJobHeight)};
+            m_stopped = true;
+        }
     }
 
     const EscPosDecoderOptions& m_options;

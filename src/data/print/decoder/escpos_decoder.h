@@ -12,6 +12,8 @@ struct EscPosDecoderOptions {
     // ESC t numbers to code-page names, as the printer's capability profile lists them.
     QHash<int, QString> codeTables = defaultCodeTables();
     int maxPageHeight = PaperCanvas::kDefaultMaxHeight;
+    // The paper of all pages of one job together; beyond it the job is cut short.
+    int maxJobHeight = PaperCanvas::kDefaultMaxJobHeight;
 
     static QHash<int, QString> defaultCodeTables();
 };
@@ -24,7 +26,8 @@ struct EscPosDecodeResult {
 // Plays an ESC/POS byte stream on an emulated 80 mm receipt printer (576 dots, font A
 // cells of 12 x 24 dots) and returns the paper it printed plus a summary. Any byte
 // stream is accepted: unknown or malformed commands are skipped and reported, a
-// stream that ends inside a command is reported as truncated.
+// stream that ends inside a command is reported as truncated, and so is one that
+// needs more paper than the job's roll holds (the rest of it is not printed).
 // Printer text is drawn with a font, so a QGuiApplication must exist.
 class EscPosDecoder
 {

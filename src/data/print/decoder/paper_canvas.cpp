@@ -4,25 +4,29 @@
 
 #include <algorithm>
 
-PaperCanvas::PaperCanvas(int maxHeight) : m_maxHeight(std::max(1, maxHeight)) {}
+PaperCanvas::PaperCanvas(int maxHeight, int maxJobHeight)
+    : m_maxHeight(std::max(1, maxHeight)), m_paperLeft(std::max(1, maxJobHeight))
+{
+}
 
 void PaperCanvas::feed(int dots)
 {
-    const int next = std::clamp(m_y + std::max(0, dots), 0, m_maxHeight);
-    if (m_y + dots > m_maxHeight)
+    const int limit = pageLimit();
+    const int next = std::clamp(m_y + std::max(0, dots), 0, limit);
+    if (m_y + dots > limit)
         m_reachedMax = true;
     m_y = next;
 }
 
 QImage& PaperCanvas::paperFor(int bottom)
 {
-    if (bottom > m_maxHeight)
+    const int limit = pageLimit();
+    if (bottom > limit)
         m_reachedMax = true;
-    const int wanted = std::clamp(bottom, 1, m_maxHeight);
+    const int wanted = std::clamp(bottom, 1, limit);
     if (m_paper.isNull() || m_paper.height() < wanted) {
         // Grow in large steps: receipts are printed line by line.
-        const int height =
-            std::min(m_maxHeight, std::max(wanted, m_paper.isNull() ? 1024 : m_paper.height() * 2));
+        const int height = std::min(limit, std::max(wanted, m_paper.isNull() ? 1024 : m_paper.height() * 2));
         QImage grown(kWidth, height, QImage::Format_Grayscale8);
         grown.fill(Qt::white);
         if (!m_paper.isNull()) {
@@ -39,8 +43,9 @@ void PaperCanvas::burn(int x, int y, int w, int h)
     const int left = std::max(0, x);
     const int right = std::min(kWidth, x + w);
     const int top = std::max(0, y);
-    const int bottom = std::min(m_maxHeight, y + h);
-    m_reachedMax = m_reachedMax || y + h > m_maxHeight;
+    const int limit = pageLimit();
+    const int bottom = std::min(limit, y + h);
+    m_reachedMax = m_reachedMax || y + h > limit;
     if (left >= right || top >= bottom)
         return;
     QImage& paper = paperFor(bottom);
@@ -52,6 +57,7 @@ void PaperCanvas::burn(int x, int y, int w, int h)
 QImage PaperCanvas::takePage()
 {
     const int height = std::max(1, m_y);
+    m_paperLeft = std::max(0, m_paperLeft - height);
     QImage page(kWidth, height, QImage::Format_Grayscale8);
     page.fill(Qt::white);
     if (!m_paper.isNull()) {

@@ -28,7 +28,7 @@ QCoro::Task<> ClientsCubit::loadClients(int page, std::optional<QString> search)
     // Keep the use case alive across the wait; the holder itself may go away.
     const QPointer<ClientsCubit> self(this);
     const auto getClients = m_getClients;
-    // Named, not braced inside the co_await: GCC 12 destroys such a temporary twice.
+    // Named first: README, "Coroutine rules".
     GetClientsInput input{page, pageSize, search, true};
     Result<ClientListResult> result;
     try {

@@ -1,5 +1,6 @@
 #include "presentation/home/components/amount_label.h"
 
+#include "app/text_extensions.h"
 #include "presentation/base/primary_icon.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ AmountLabel::AmountLabel(const TextStyle& style, QWidget* parent) : QWidget(pare
 
 void AmountLabel::setAmount(double amount, const QString& prefix)
 {
-    m_text->setText(prefix + QString::number(amount, 'f', 2));
+    m_text->setText(prefix + formatMoney(amount));
 }
 
 QString AmountLabel::text() const

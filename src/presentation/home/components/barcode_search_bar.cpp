@@ -2,6 +2,7 @@
 
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/progress_indicator.h"
+#include "presentation/home/view/sales_keys.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
 #include "presentation/resources/values_manager.h"
@@ -21,8 +22,12 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
     m_edit->setObjectName(QStringLiteral("productSearch"));
     m_edit->setPlaceholderText(QStringLiteral("ابحث عن منتج أو امسح باركود..."));
     m_edit->setFont(getRegularStyle(15).font);
-    m_edit->addAction(PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey),
-                      QLineEdit::LeadingPosition);
+    // The icon is drawn as a button: named so that it is not a nameless control.
+    m_edit
+        ->addAction(PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("بحث"));
+    setToolTip(withSalesKey(QStringLiteral("البحث عن منتج"), SalesAction::focusSearch));
     m_edit->setClearButtonEnabled(false);
 
     auto* layout = new QHBoxLayout(this);
@@ -35,8 +40,8 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(searchDebounceMs);
     connect(m_searchTimer, &QTimer::timeout, this, [this] { Q_EMIT searchRequested(m_pendingSearch); });
-    // Only the cashier's edits count; clearing the box after a scan is not a
-    // search, and the search still sends the text of the last edit.
+    // Only the cashier's edits start a search; a scan clears the box and its
+    // filter itself.
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_pendingSearch = text;
         m_searchTimer->start();
@@ -48,6 +53,12 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
 BarcodeSearchBar::~BarcodeSearchBar()
 {
     qApp->removeEventFilter(this);
+}
+
+void BarcodeSearchBar::focusBox()
+{
+    m_edit->setFocus(Qt::ShortcutFocusReason);
+    m_edit->selectAll();
 }
 
 void BarcodeSearchBar::setScanning(bool scanning)
@@ -98,7 +109,24 @@ void BarcodeSearchBar::onKeyDown(const QKeyEvent* event)
         m_recognizer.keyDown(event->key(), event->text(), QDateTime::currentMSecsSinceEpoch());
     if (!code)
         return;
-    // The pending search keeps running: the grid still filters by what the box received.
     Q_EMIT barcodeScanned(*code);
+    // The box is emptied, and so is its filter: a search still pending would
+    // narrow the grid to the scanned code while the box shows nothing.
+    const bool filtering = m_searchTimer->isActive() || !m_edit->text().isEmpty();
+    m_searchTimer->stop();
     m_edit->clear();
+    if (filtering) {
+        m_pendingSearch.clear();
+        Q_EMIT searchRequested(QString());
+    }
+    // A scan into another field (the customer search, a dialog's field) is
+    // taken back out of it, as an edit, so that the field does not act on it.
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || field == m_edit || field->isReadOnly())
+        return;
+    const int end = field->cursorPosition();
+    if (end >= code->size() && field->text().left(end).endsWith(*code)) {
+        field->setSelection(end - int(code->size()), int(code->size()));
+        field->del();
+    }
 }

@@ -27,6 +27,8 @@ public:
     bool isScanning() const;
 
     QLineEdit* lineEdit() const { return m_edit; }
+    // Puts the caret in the box with its text selected, ready to be typed over.
+    void focusBox();
 
 Q_SIGNALS:
     void searchRequested(const QString& text);

@@ -3,6 +3,7 @@
 #include "presentation/base/network_image_cache.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/home/components/amount_label.h"
+#include "presentation/home/view/sales_keys.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
 #include "presentation/resources/values_manager.h"
@@ -38,10 +39,7 @@ CartItemRow::CartItemRow(NetworkImageCache& images, QWidget* parent)
       m_price(new AmountLabel(getMediumStyle(13, ColorManager::primary), this)), m_quantity(new QLabel(this))
 {
     setObjectName(QStringLiteral("cartItemRow"));
-    setStyleSheet(
-        QStringLiteral("#cartItemRow { background: white; border: 1px solid %1; border-radius: %2px; }")
-            .arg(ColorManager::divider.name())
-            .arg(int(AppRadius::s12)));
+    applyFrame();
     setCursor(Qt::PointingHandCursor);
 
     auto* row = new QHBoxLayout(this);
@@ -69,12 +67,17 @@ CartItemRow::CartItemRow(NetworkImageCache& images, QWidget* parent)
     row->addLayout(text, 1);
 
     m_quantity->setFont(getBoldStyle(14).font);
+    m_quantity->setToolTip(QStringLiteral("%1 (%2 / %3)")
+                               .arg(trKey(QStringLiteral("edit_item_quantity_label")),
+                                    salesKeyText(SalesAction::moreQuantity),
+                                    salesKeyText(SalesAction::lessQuantity)));
     row->addWidget(m_quantity);
 
     m_reset = iconButton(QStringLiteral("assets/icons/restore.svg"), ColorManager::primary, this);
     m_reset->setToolTip(trKey(QStringLiteral("edit_item_reset")));
     row->addWidget(m_reset);
     m_remove = iconButton(QStringLiteral("assets/icons/remove_red.svg"), ColorManager::error, this);
+    m_remove->setToolTip(withSalesKey(QStringLiteral("حذف"), SalesAction::removeLine));
     row->addWidget(m_remove);
 
     connect(m_reset, &QToolButton::clicked, this, &CartItemRow::resetPressed);
@@ -87,6 +90,10 @@ void CartItemRow::setItem(const CartItem& item)
     const bool newPicture = pictureUrl(item) != pictureUrl(m_item) || m_picture->pixmap().isNull();
     m_item = item;
     m_name->setText(item.product.name);
+    // Icon buttons are named for a screen reader by what they do to which line.
+    m_reset->setAccessibleName(trKey(QStringLiteral("edit_item_reset")) + QStringLiteral(" - ") +
+                               item.product.name);
+    m_remove->setAccessibleName(QStringLiteral("حذف ") + item.product.name);
     m_price->setAmount(item.unitPrice, QStringLiteral("+ "));
     const bool edited = item.unitPrice != item.basePrice;
     m_editMark->setVisible(edited);
@@ -94,6 +101,23 @@ void CartItemRow::setItem(const CartItem& item)
     m_quantity->setText(u'×' + QString::number(item.quantity));
     if (newPicture)
         showPicture();
+}
+
+void CartItemRow::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    applyFrame();
+}
+
+void CartItemRow::applyFrame()
+{
+    setStyleSheet(
+        QStringLiteral("#cartItemRow { background: white; border: %1px solid %2; border-radius: %3px; }")
+            .arg(m_selected ? 2 : 1)
+            .arg(m_selected ? ColorManager::primary.name() : ColorManager::divider.name())
+            .arg(int(AppRadius::s12)));
 }
 
 void CartItemRow::showPicture()

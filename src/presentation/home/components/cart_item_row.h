@@ -25,6 +25,10 @@ public:
     void setItem(const CartItem& item);
     const CartItem& item() const { return m_item; }
 
+    // The line the keyboard's quantity and remove keys work on is framed.
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+
     QLabel* picture() const { return m_picture; }
     QLabel* nameLabel() const { return m_name; }
     AmountLabel* priceLabel() const { return m_price; }
@@ -46,6 +50,7 @@ protected:
 
 private:
     void showPicture();
+    void applyFrame();
     void onPictureFetched(const QString& url);
 
     NetworkImageCache& m_images;
@@ -58,4 +63,5 @@ private:
     QToolButton* m_reset;
     QToolButton* m_remove;
     bool m_showsProductPicture = false;
+    bool m_selected = false;
 };

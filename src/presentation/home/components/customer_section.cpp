@@ -2,10 +2,11 @@
 
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/primary_text_ff.h"
+#include "presentation/base/toggle_switch.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/add_customer_dialog.h"
 #include "presentation/home/components/customer_card.h"
-#include "presentation/base/toggle_switch.h"
+#include "presentation/home/view/sales_keys.h"
 #include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -43,6 +44,7 @@ CustomerSection::CustomerSection(HomeBloc& bloc, ClientsCubit& clients, QWidget*
     walkInRow->addWidget(walkInText, 1);
     m_switch = new ToggleSwitch(this);
     m_switch->setAccessibleName(walkInText->text());
+    m_switch->setToolTip(withSalesKey(walkInText->text(), SalesAction::toggleWalkIn));
     walkInRow->addWidget(m_switch);
     column->addLayout(walkInRow);
 
@@ -55,8 +57,11 @@ CustomerSection::CustomerSection(HomeBloc& bloc, ClientsCubit& clients, QWidget*
     searchRow->setSpacing(int(AppWidth::s10));
     m_search =
         new PrimaryTextFF({QStringLiteral("أدخل رقم العميل أو الاسم"), std::nullopt, {}, false}, m_searchRow);
+    m_search->setToolTip(withSalesKey(QStringLiteral("البحث عن عميل"), SalesAction::focusCustomer));
     searchRow->addWidget(m_search, 1);
     m_add = new QToolButton(m_searchRow);
+    m_add->setAccessibleName(QStringLiteral("إضافة عميل"));
+    m_add->setToolTip(withSalesKey(m_add->accessibleName(), SalesAction::addCustomer));
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setIcon(
         PrimaryIcon::icon(QStringLiteral("assets/icons/useradd.svg"), Qt::white, int(AppSize::s24)));
@@ -152,6 +157,16 @@ void CustomerSection::choose(const QModelIndex& index)
     m_completer->popup()->hide();
     m_search->setText(client.name + QStringLiteral(" - ") + client.phone);
     m_bloc.add(SelectClient{client});
+}
+
+void CustomerSection::focusSearch()
+{
+    if (m_searchRow->isHidden())
+        m_bloc.add(ToggleDefaultCustomer{});
+    if (m_searchRow->isHidden())
+        return;
+    m_search->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+    m_search->lineEdit()->selectAll();
 }
 
 void CustomerSection::openAddDialog()

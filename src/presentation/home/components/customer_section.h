@@ -37,12 +37,16 @@ public:
     QToolButton* addButton() const { return m_add; }
     QAbstractItemView* choiceList() const;
 
+    // Puts the caret in the customer search, turning the walk-in customer
+    // off first when the search is hidden behind it.
+    void focusSearch();
+    void openAddDialog();
+
 private:
     void onSearchEdited(const QString& text);
     // Offers the clients of the holder's latest list, or nothing while it loads.
     void offerClients();
     void choose(const QModelIndex& index);
-    void openAddDialog();
 
     HomeBloc& m_bloc;
     ClientsCubit& m_clients;

@@ -1,5 +1,6 @@
 #include "presentation/home/components/edit_cart_item_dialog.h"
 
+#include "app/text_extensions.h"
 #include "presentation/base/primary_elevated_button.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/primary_text_ff.h"
@@ -72,7 +73,7 @@ EditCartItemDialog::EditCartItemDialog(const CartItem& item, QWidget* parent)
          onSave(&EditCartItemDialog::checkPrice, &EditCartItemDialog::m_price), false},
         this);
     m_price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_price->setText(QString::number(item.unitPrice, 'f', 2));
+    m_price->setText(formatMoney(item.unitPrice));
     column->addWidget(m_price);
 
     column->addWidget(fieldLabel(trKey(QStringLiteral("edit_item_quantity_label")), this));

@@ -7,6 +7,7 @@
 #include "presentation/home/components/confirm_button.h"
 #include "presentation/home/components/customer_section.h"
 #include "presentation/home/components/edit_cart_item_dialog.h"
+#include "presentation/home/view/sales_keys.h"
 #include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -69,6 +70,21 @@ void clearRows(QList<ChoiceRow*>& rows)
     }
     rows.clear();
 }
+
+// The id after (or before) the current one, round the list; the first (or
+// last) when the current one is not in it.
+template <typename Item> std::optional<int> stepped(const QList<Item>& items, int current, int step)
+{
+    if (items.isEmpty())
+        return std::nullopt;
+    const auto n = items.size();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < n; ++i)
+        if (items[i].id == current)
+            at = i;
+    const qsizetype next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    return items[next].id;
+}
 } // namespace
 
 OrderPanel::OrderPanel(HomeBloc& bloc, ClientsCubit& clients, std::shared_ptr<AppPrefs>,
@@ -81,6 +97,7 @@ OrderPanel::OrderPanel(HomeBloc& bloc, ClientsCubit& clients, std::shared_ptr<Ap
     setPalette(pal);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     // On the narrowest windows the column scrolls sideways rather than cut its rows.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -132,6 +149,7 @@ OrderPanel::OrderPanel(HomeBloc& bloc, ClientsCubit& clients, std::shared_ptr<Ap
     column->addWidget(payment);
 
     m_confirm = new ConfirmButton(QStringLiteral("تأكيد الطلب"), m_content);
+    m_confirm->setToolTip(withSalesKey(m_confirm->text(), SalesAction::confirm));
     column->addSpacing(int(AppHeight::s8));
     column->addWidget(m_confirm);
 
@@ -168,8 +186,10 @@ void OrderPanel::onState()
     if (!was || was->useDefaultCustomer != state->useDefaultCustomer ||
         was->defaultClient != state->defaultClient || was->selectedClient != state->selectedClient)
         m_customer->showCustomer(*state);
-    if (!was || was->cartItems != state->cartItems)
+    if (!was || was->cartItems != state->cartItems) {
+        selectAfterChange(was ? was->cartItems : QList<CartItem>{}, state->cartItems);
         showCart(state->cartItems);
+    }
     if (!was || was->cartSubtotal != state->cartSubtotal || was->cartTax != state->cartTax ||
         was->cartTotal != state->cartTotal) {
         m_subtotal->setAmount(state->cartSubtotal, QStringLiteral("+ "));
@@ -214,6 +234,116 @@ void OrderPanel::showCart(const QList<CartItem>& lines)
         if (m_rows[i]->item() != lines[i])
             m_rows[i]->setItem(lines[i]);
     }
+    showSelection();
+}
+
+void OrderPanel::selectAfterChange(const QList<CartItem>& before, const QList<CartItem>& after)
+{
+    const auto indexIn = [](const QList<CartItem>& lines, int id) -> qsizetype {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].product.id == id)
+                return i;
+        return -1;
+    };
+    // A line that just came in is the one the cashier works on next.
+    for (qsizetype i = after.size() - 1; i >= 0; --i) {
+        if (indexIn(before, after[i].product.id) < 0) {
+            m_selectedId = after[i].product.id;
+            return;
+        }
+    }
+    if (m_selectedId && indexIn(after, *m_selectedId) >= 0)
+        return;
+    // The chosen line went away: its neighbour takes its place.
+    const qsizetype was = m_selectedId ? indexIn(before, *m_selectedId) : -1;
+    if (after.isEmpty())
+        m_selectedId.reset();
+    else
+        m_selectedId = after[qBound<qsizetype>(0, was, after.size() - 1)].product.id;
+}
+
+void OrderPanel::showSelection()
+{
+    for (CartItemRow* row : std::as_const(m_rows))
+        row->setSelected(m_selectedId == row->item().product.id);
+}
+
+const CartItem* OrderPanel::selectedLine() const
+{
+    const auto* state = std::get_if<HomeLoaded>(&m_bloc.state());
+    if (!state || !m_selectedId)
+        return nullptr;
+    const auto it = std::ranges::find(state->cartItems, *m_selectedId,
+                                      [](const CartItem& line) { return line.product.id; });
+    return it == state->cartItems.end() ? nullptr : &*it;
+}
+
+void OrderPanel::focusCustomerSearch()
+{
+    m_customer->focusSearch();
+    m_scroll->ensureWidgetVisible(m_customer);
+}
+
+void OrderPanel::openAddCustomer()
+{
+    m_customer->openAddDialog();
+}
+
+void OrderPanel::stepVat(int step)
+{
+    const auto* state = std::get_if<HomeLoaded>(&m_bloc.state());
+    if (!state)
+        return;
+    if (const auto id = stepped(state->vatOptions, state->selectedVatId, step))
+        m_bloc.add(SelectVat{*id});
+}
+
+void OrderPanel::stepPayment(int step)
+{
+    const auto* state = std::get_if<HomeLoaded>(&m_bloc.state());
+    if (!state)
+        return;
+    if (const auto id = stepped(state->paymentMethods, state->selectedPaymentTypeId, step))
+        m_bloc.add(SelectPaymentMethod{*id});
+}
+
+void OrderPanel::moveSelection(int step)
+{
+    const auto it =
+        std::ranges::find_if(m_rows, [this](const CartItemRow* row) { return row->isSelected(); });
+    if (m_rows.isEmpty())
+        return;
+    const qsizetype at =
+        it == m_rows.end() ? 0 : qBound<qsizetype>(0, (it - m_rows.begin()) + step, m_rows.size() - 1);
+    m_selectedId = m_rows[at]->item().product.id;
+    showSelection();
+    m_scroll->ensureWidgetVisible(m_rows[at]);
+}
+
+void OrderPanel::changeSelectedQuantity(int delta)
+{
+    const CartItem* line = selectedLine();
+    if (!line || line->quantity + delta < 1)
+        return;
+    m_bloc.add(UpdateCartItem{line->product.id, line->unitPrice, line->quantity + delta});
+}
+
+void OrderPanel::removeSelectedLine()
+{
+    // The remove event takes one unit at a time; the key takes the whole line.
+    const CartItem* line = selectedLine();
+    if (!line)
+        return;
+    const int id = line->product.id;
+    for (int units = line->quantity; units > 0; --units)
+        m_bloc.add(RemoveFromCart{id});
+}
+
+void OrderPanel::confirm()
+{
+    m_scroll->ensureWidgetVisible(m_confirm);
+    if (m_confirm->isEnabled())
+        m_confirm->click();
 }
 
 void OrderPanel::showVat(const HomeLoaded& state, bool optionsChanged)
@@ -223,6 +353,7 @@ void OrderPanel::showVat(const HomeLoaded& state, bool optionsChanged)
         clearRows(m_vatRows);
         for (const VatOption& option : state.vatOptions) {
             auto* row = new ChoiceRow(option.title, {}, m_vatSection);
+            row->setToolTip(withSalesKey(trKey(QStringLiteral("home_tax_type")), SalesAction::nextVat));
             connect(row, &ChoiceRow::picked, this, [this, id = option.id] { m_bloc.add(SelectVat{id}); });
             m_vatLayout->addWidget(row);
             row->show();
@@ -241,6 +372,7 @@ void OrderPanel::showPayments(const HomeLoaded& state, bool methodsChanged)
         QWidget* section = m_noPayments->parentWidget();
         for (const PaymentMethod& method : state.paymentMethods) {
             auto* row = new ChoiceRow(method.name, paymentIconAsset(method.code), section);
+            row->setToolTip(withSalesKey(QStringLiteral("اختر وسيلة الدفع"), SalesAction::nextPayment));
             connect(row, &ChoiceRow::picked, this,
                     [this, id = method.id] { m_bloc.add(SelectPaymentMethod{id}); });
             m_paymentLayout->addWidget(row);

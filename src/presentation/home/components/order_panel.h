@@ -18,6 +18,7 @@ class CustomerSection;
 class HomeBloc;
 class NetworkImageCache;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // The sales screen's order panel: customer, cart, totals, VAT, payment and
@@ -45,15 +46,34 @@ public:
     const QList<ChoiceRow*>& paymentRows() const { return m_paymentRows; }
     ConfirmButton* confirmButton() const { return m_confirm; }
 
+    // The cart line the quantity and remove keys work on: the line added
+    // last, until the cashier moves the choice.
+    std::optional<int> selectedProductId() const { return m_selectedId; }
+
+    // The keyboard's ways into the panel.
+    void focusCustomerSearch();
+    void openAddCustomer();
+    void stepVat(int step);
+    void stepPayment(int step);
+    void moveSelection(int step);
+    void changeSelectedQuantity(int delta);
+    void removeSelectedLine();
+    // Confirms like the button, wherever the panel is scrolled.
+    void confirm();
+
 private:
     void onState();
     void showCart(const QList<CartItem>& lines);
     void showVat(const HomeLoaded& state, bool optionsChanged);
     void showPayments(const HomeLoaded& state, bool methodsChanged);
     void openEditor(const CartItem& item);
+    void selectAfterChange(const QList<CartItem>& before, const QList<CartItem>& after);
+    void showSelection();
+    const CartItem* selectedLine() const;
 
     HomeBloc& m_bloc;
     NetworkImageCache& m_images;
+    QScrollArea* m_scroll;
     QWidget* m_content;
     CustomerSection* m_customer;
     QVBoxLayout* m_rowsLayout;
@@ -69,4 +89,5 @@ private:
     QList<ChoiceRow*> m_paymentRows;
     ConfirmButton* m_confirm;
     std::optional<HomeLoaded> m_shown; // the state drawn last; none while the panel is empty
+    std::optional<int> m_selectedId;
 };

@@ -1,5 +1,6 @@
 #include "presentation/home/components/product_card_delegate.h"
 
+#include "app/text_extensions.h"
 #include "presentation/base/network_image_cache.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/home/components/product_grid_model.h"
@@ -165,7 +166,7 @@ void ProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawText(layout.name, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shownName);
 
     // Price, a blank and the currency picture at the start; the add button at the end.
-    const QString price = QString::number(index.data(ProductGridModel::PriceRole).toDouble(), 'f', 2);
+    const QString price = formatMoney(index.data(ProductGridModel::PriceRole).toDouble());
     painter->setFont(priceFont());
     const QFontMetrics priceMetrics(priceFont());
     const int priceWidth = priceMetrics.horizontalAdvance(price);

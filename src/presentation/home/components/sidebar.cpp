@@ -4,6 +4,7 @@
 #include "presentation/base/app_navigation.h"
 #include "presentation/base/keyboard_focus.h"
 #include "presentation/base/primary_icon.h"
+#include "presentation/home/view/sales_keys.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -181,10 +182,9 @@ Sidebar::Sidebar(std::shared_ptr<AppPrefs> prefs, std::shared_ptr<LogoutUsecase>
     for (const Entry& entry : entries) {
         auto* button = entryButton(entry.label, entry.icon, !entry.route, this);
         if (entry.route)
-            connect(button, &QPushButton::clicked, this, [this, route = *entry.route] {
-                dropKeyboardFocus();
-                m_navigation.push(route);
-            });
+            connect(button, &QPushButton::clicked, this, [this, route = *entry.route] { open(route); });
+        if (entry.route == Routes::ordersRoute)
+            button->setToolTip(withSalesKey(entry.label, SalesAction::orderHistory));
         layout->addWidget(button);
         m_entries.append(button);
     }
@@ -201,6 +201,12 @@ Sidebar::Sidebar(std::shared_ptr<AppPrefs> prefs, std::shared_ptr<LogoutUsecase>
     layout->addWidget(m_logout);
 
     readShopCard();
+}
+
+void Sidebar::open(const QString& route)
+{
+    dropKeyboardFocus();
+    m_navigation.push(route);
 }
 
 void Sidebar::showEvent(QShowEvent* event)

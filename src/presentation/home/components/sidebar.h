@@ -28,6 +28,9 @@ public:
     QList<QPushButton*> entries() const { return m_entries; }
     QPushButton* logoutButton() const { return m_logout; }
 
+    // What an entry does: the focus is dropped, the screen pushed on top.
+    void open(const QString& route);
+
 protected:
     // The stored session may change while the screen lives underneath another.
     void showEvent(QShowEvent* event) override;

@@ -6,15 +6,20 @@
 #include "presentation/base/network_image_cache.h"
 #include "presentation/base/primary_elevated_button.h"
 #include "presentation/base/primary_icon.h"
+#include "presentation/base/primary_text_ff.h"
 #include "presentation/base/progress_indicator.h"
 #include "presentation/base/snack_bar.h"
 #include "presentation/base/toast_notifier.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/home/components/barcode_search_bar.h"
 #include "presentation/home/components/catalogue_area.h"
+#include "presentation/home/components/customer_section.h"
+#include "presentation/home/components/key_help_overlay.h"
 #include "presentation/home/components/order_panel.h"
 #include "presentation/home/components/print_error_box.h"
 #include "presentation/home/components/printing_badge.h"
 #include "presentation/home/components/sidebar.h"
+#include "presentation/home/view/sales_keys.h"
 #include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
@@ -22,9 +27,12 @@
 #include "presentation/resources/values_manager.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -129,9 +137,98 @@ HomeView::HomeView(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<ClientsCubit>
     }
     m_printingBadge = new PrintingBadge(this);
     m_printError = new PrintErrorBox(this);
+    m_keyHelp = new KeyHelpOverlay(this);
+    m_keyHelp->hide();
+    addKeys();
 
     connect(m_bloc.get(), &StateHolderBase::stateChanged, this, &HomeView::onState);
     relayout();
+}
+
+void HomeView::addKeys()
+{
+    // Window-wide, but only while this screen shows: a screen pushed on top
+    // hides it, and a dialog is a window of its own.
+    for (const SalesKey& key : salesKeys()) {
+        for (const QKeySequence& sequence : key.keys) {
+            auto* shortcut = new QShortcut(sequence, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            shortcut->setAutoRepeat(false);
+            connect(shortcut, &QShortcut::activated, this, [this, action = key.action] { runKey(action); });
+            // Escape is the dialogs' and the lists' own key unless the help
+            // is up: a disabled shortcut would still take the key.
+            if (key.action == SalesAction::close) {
+                shortcut->setKeys({});
+                connect(m_keyHelp, &KeyHelpOverlay::shownChanged, shortcut, [shortcut, sequence](bool shown) {
+                    shortcut->setKey(shown ? sequence : QKeySequence());
+                });
+            }
+        }
+    }
+    // The search fields keep Delete for their text; an empty one (the product
+    // search right after a scan) lets it remove the chosen cart line.
+    for (QLineEdit* field :
+         {m_catalogue->searchBar()->lineEdit(), m_orderPanel->customerSection()->searchField()->lineEdit()})
+        field->installEventFilter(this);
+}
+
+bool HomeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && field->text().isEmpty() && key->key() == Qt::Key_Delete &&
+            key->modifiers() == Qt::NoModifier) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeView::runKey(SalesAction action)
+{
+    if (action == SalesAction::close) {
+        m_keyHelp->hide();
+        return;
+    }
+    if (!m_working->isVisible())
+        return;
+    switch (action) {
+    case SalesAction::help:
+        m_keyHelp->setVisible(m_keyHelp->isHidden());
+        m_keyHelp->setGeometry(rect());
+        m_keyHelp->raise();
+        return;
+    case SalesAction::focusSearch:
+        return m_catalogue->searchBar()->focusBox();
+    case SalesAction::focusCustomer:
+        return m_orderPanel->focusCustomerSearch();
+    case SalesAction::addCustomer:
+        return m_orderPanel->openAddCustomer();
+    case SalesAction::toggleWalkIn:
+        return m_bloc->add(ToggleDefaultCustomer{});
+    case SalesAction::nextVat:
+    case SalesAction::previousVat:
+        return m_orderPanel->stepVat(action == SalesAction::nextVat ? 1 : -1);
+    case SalesAction::nextPayment:
+    case SalesAction::previousPayment:
+        return m_orderPanel->stepPayment(action == SalesAction::nextPayment ? 1 : -1);
+    case SalesAction::previousLine:
+    case SalesAction::nextLine:
+        return m_orderPanel->moveSelection(action == SalesAction::nextLine ? 1 : -1);
+    case SalesAction::moreQuantity:
+    case SalesAction::lessQuantity:
+        return m_orderPanel->changeSelectedQuantity(action == SalesAction::moreQuantity ? 1 : -1);
+    case SalesAction::removeLine:
+        return m_orderPanel->removeSelectedLine();
+    case SalesAction::orderHistory:
+        return m_sidebar->open(Routes::ordersRoute);
+    case SalesAction::confirm:
+        return m_orderPanel->confirm();
+    case SalesAction::close:
+        return;
+    }
 }
 
 HomeView::~HomeView()
@@ -210,8 +307,10 @@ void HomeView::relayout()
     const auto* error = std::get_if<HomeError>(&state);
     const bool working = loaded && width > tooSmallUpTo;
 
-    for (QWidget* page : {m_progress, m_errorView, m_tooSmall, m_working})
+    for (QWidget* page : {m_progress, m_errorView, m_tooSmall, m_working, static_cast<QWidget*>(m_keyHelp)})
         page->setGeometry(rect());
+    if (!working)
+        m_keyHelp->hide();
     m_progress->setVisible(!loaded && !error);
     m_errorView->setVisible(error);
     m_tooSmall->setVisible(loaded && !working);

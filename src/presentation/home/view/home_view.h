@@ -12,6 +12,7 @@ class AppPrefs;
 class CatalogueArea;
 class ClientsCubit;
 class HomeBloc;
+class KeyHelpOverlay;
 class NetworkImageCache;
 class OrderPanel;
 class PrintErrorBox;
@@ -20,6 +21,7 @@ class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
 class Sidebar;
+enum class SalesAction;
 
 // The cashier's main screen at "/home": the sidebar, the catalogue and the
 // order panel, drawn from the state of the HomeBloc it owns for this visit.
@@ -51,9 +53,11 @@ public:
     OrderPanel* orderPanel() const { return m_orderPanel; }
     PrintingBadge* printingBadge() const { return m_printingBadge; }
     PrintErrorBox* printErrorBox() const { return m_printError; }
+    KeyHelpOverlay* keyHelp() const { return m_keyHelp; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -62,6 +66,8 @@ private:
     void resetLater();
     void relayout();
     void onErrorButton();
+    void addKeys();
+    void runKey(SalesAction action);
     QCoro::Task<> goToLogin();
     int windowWidth() const;
 
@@ -84,4 +90,5 @@ private:
     OrderPanel* m_orderPanel;
     PrintingBadge* m_printingBadge;
     PrintErrorBox* m_printError;
+    KeyHelpOverlay* m_keyHelp;
 };

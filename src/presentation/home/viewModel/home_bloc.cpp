@@ -2,7 +2,8 @@
 
 #include "app/app_prefs.h"
 #include "data/print/order_receipt_data.h"
-#include "presentation/home/viewModel/with_time_limit.h"
+#include "presentation/common/start_detached.h"
+#include "presentation/common/with_time_limit.h"
 
 #include <QDebug>
 #include <QHash>
@@ -35,6 +36,14 @@ void recomputeTotals(HomeLoaded& state)
     state.cartTotal = state.cartSubtotal + state.cartTax;
 }
 
+// An empty cart with its totals, and the customer a new sale starts with.
+void emptyCart(HomeLoaded& state)
+{
+    state.cartItems.clear();
+    state.cartSubtotal = state.cartTax = state.cartTotal = 0.0;
+    state.selectedClient = state.useDefaultCustomer ? state.defaultClient : std::nullopt;
+}
+
 qsizetype lineOf(const QList<CartItem>& lines, int productId)
 {
     const auto it = std::find_if(lines.cbegin(), lines.cend(),
@@ -42,8 +51,17 @@ qsizetype lineOf(const QList<CartItem>& lines, int productId)
     return it == lines.cend() ? -1 : it - lines.cbegin();
 }
 
-// VAT of a fresh load: the first selected option, else the first option; an
-// id below 1 applies no VAT.
+// The rate of the option with that id, nothing when there is none; an id
+// below 1 applies no VAT.
+std::optional<double> vatRateOf(const QList<VatOption>& options, int id)
+{
+    const auto chosen = std::ranges::find_if(options, [id](const VatOption& o) { return o.id == id; });
+    if (chosen == options.cend())
+        return std::nullopt;
+    return id < 1 ? 0.0 : chosen->percentage;
+}
+
+// VAT of a fresh load: the first selected option, else the first option.
 std::pair<int, double> storedVatChoice(const QList<VatOption>& options)
 {
     if (options.isEmpty())
@@ -51,18 +69,14 @@ std::pair<int, double> storedVatChoice(const QList<VatOption>& options)
     const auto selected =
         std::find_if(options.cbegin(), options.cend(), [](const VatOption& o) { return o.isSelected; });
     const int id = selected != options.cend() ? selected->id : options.first().id;
-    if (id < 1)
-        return {id, 0.0};
-    const auto chosen =
-        std::find_if(options.cbegin(), options.cend(), [id](const VatOption& o) { return o.id == id; });
-    return {id, chosen != options.cend() ? chosen->percentage : 0.0};
+    return {id, vatRateOf(options, id).value_or(0.0)};
 }
 } // namespace
 
 struct HomeBloc::Handlers {
     HomeBloc* bloc;
 
-    void operator()(LoadInitialData e) const { bloc->loadInitialData(e); }
+    void operator()(LoadInitialData e) const { startDetached(bloc->loadInitialData(e)); }
     void operator()(const SearchProducts& e) const { bloc->searchProducts(e); }
     void operator()(const FilterByCategory& e) const { bloc->filterByCategory(e); }
     void operator()(const FilterBySubCategory& e) const { bloc->filterBySubCategory(e); }
@@ -75,11 +89,11 @@ struct HomeBloc::Handlers {
     void operator()(const ToggleDefaultCustomer&) const { bloc->toggleDefaultCustomer(); }
     void operator()(const ToggleSidebar&) const { bloc->toggleSidebar(); }
     void operator()(const SelectPaymentMethod& e) const { bloc->selectPaymentMethod(e); }
-    void operator()(SelectVat e) const { bloc->selectVat(e); }
-    void operator()(const Checkout&) const { bloc->checkout(); }
-    void operator()(PrintReceipt e) const { bloc->printReceipt(std::move(e)); }
+    void operator()(SelectVat e) const { startDetached(bloc->selectVat(e)); }
+    void operator()(const Checkout&) const { startDetached(bloc->checkout()); }
+    void operator()(PrintReceipt e) const { startDetached(bloc->printReceipt(std::move(e))); }
     void operator()(const ResetWarning&) const { bloc->resetWarning(); }
-    void operator()(ScanBarcode e) const { bloc->scanBarcode(std::move(e)); }
+    void operator()(ScanBarcode e) const { startDetached(bloc->scanBarcode(std::move(e))); }
 };
 
 HomeBloc::HomeBloc(std::shared_ptr<GetProductsUsecase> getProducts,
@@ -162,8 +176,7 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     const auto getDefaultClient = m_getDefaultClient;
     const QPointer<HomeBloc> self(this);
 
-    // Every awaited task is named first: g++ 12 may destroy the temporaries of
-    // a co_await expression twice.
+    // Every awaited task is named first: README, "Coroutine rules".
     auto categoriesCall = getCategories->execute(GetCategoriesInput{1, 100});
     const auto categories = co_await categoriesCall;
     if (!stillOpen(self))
@@ -182,15 +195,15 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
         co_return;
 
     if (!categories) {
-        emitState(HomeError{categories.error().message});
+        publishError(categories.error().message);
         co_return;
     }
     if (!products) {
-        emitState(HomeError{products.error().message});
+        publishError(products.error().message);
         co_return;
     }
     if (!paymentMethods) {
-        emitState(HomeError{paymentMethods.error().message});
+        publishError(paymentMethods.error().message);
         co_return;
     }
 
@@ -207,71 +220,85 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
     loaded.isSidebarCollapsed = true;
     loaded.gridColumnCount = calculateGridColumnCount(true, m_screenWidth);
     m_searchIndex = ProductSearchIndex(loaded.allProducts);
+    resumeInterruptedSale(loaded);
     emitState(std::move(loaded));
+}
+
+void HomeBloc::publishError(const QString& message)
+{
+    // A load that fails again keeps the sale an earlier error interrupted.
+    if (const HomeLoaded* current = loadedState())
+        m_interruptedSale = *current;
+    emitState(HomeError{message});
+}
+
+void HomeBloc::resumeInterruptedSale(HomeLoaded& loaded)
+{
+    if (!m_interruptedSale)
+        return;
+    const HomeLoaded sale = *std::exchange(m_interruptedSale, std::nullopt);
+    loaded.cartItems = sale.cartItems;
+    loaded.useDefaultCustomer = sale.useDefaultCustomer;
+    loaded.selectedClient = sale.useDefaultCustomer ? loaded.defaultClient : sale.selectedClient;
+    if (std::ranges::any_of(loaded.paymentMethods,
+                            [&](const PaymentMethod& m) { return m.id == sale.selectedPaymentTypeId; }))
+        loaded.selectedPaymentTypeId = sale.selectedPaymentTypeId;
+    if (const auto rate = vatRateOf(loaded.vatOptions, sale.selectedVatId)) {
+        loaded.selectedVatId = sale.selectedVatId;
+        loaded.vatPercentage = *rate;
+    }
+    recomputeTotals(loaded);
+}
+
+void HomeBloc::refilter(HomeLoaded& state)
+{
+    state.products = applyFilters(state.allProducts, state.selectedBrandId, state.selectedCategoryId,
+                                  state.searchQuery, state.selectedSubCategoryId);
 }
 
 void HomeBloc::searchProducts(const SearchProducts& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.searchQuery = event.query.isEmpty() ? std::nullopt : std::optional(event.query);
-    next.products = applyFilters(next.allProducts, next.selectedBrandId, next.selectedCategoryId,
-                                 next.searchQuery, next.selectedSubCategoryId);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.searchQuery = event.query.isEmpty() ? std::nullopt : std::optional(event.query);
+        refilter(next);
+    });
 }
 
 void HomeBloc::filterByCategory(const FilterByCategory& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    // A second tap on the chosen category deselects it; any tap drops the narrower filters.
-    next.selectedCategoryId =
-        next.selectedCategoryId == event.categoryId ? std::nullopt : std::optional(event.categoryId);
-    next.selectedSubCategoryId.reset();
-    next.selectedBrandId.reset();
-    next.products =
-        applyFilters(next.allProducts, std::nullopt, next.selectedCategoryId, next.searchQuery, std::nullopt);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        // A second tap on the chosen category deselects it; any tap drops the narrower filters.
+        next.selectedCategoryId =
+            next.selectedCategoryId == event.categoryId ? std::nullopt : std::optional(event.categoryId);
+        next.selectedSubCategoryId.reset();
+        next.selectedBrandId.reset();
+        refilter(next);
+    });
 }
 
 void HomeBloc::filterBySubCategory(const FilterBySubCategory& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedSubCategoryId = event.subCategoryId;
-    next.products = applyFilters(next.allProducts, next.selectedBrandId, next.selectedCategoryId,
-                                 next.searchQuery, next.selectedSubCategoryId);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.selectedSubCategoryId = event.subCategoryId;
+        refilter(next);
+    });
 }
 
 void HomeBloc::filterByBrand(const FilterByBrand& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedBrandId =
-        next.selectedBrandId == event.brandId ? std::nullopt : std::optional(event.brandId);
-    next.products = applyFilters(next.allProducts, next.selectedBrandId, next.selectedCategoryId,
-                                 next.searchQuery, next.selectedSubCategoryId);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.selectedBrandId =
+            next.selectedBrandId == event.brandId ? std::nullopt : std::optional(event.brandId);
+        refilter(next);
+    });
 }
 
 void HomeBloc::toggleSidebar()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.isSidebarCollapsed = !next.isSidebarCollapsed;
-    next.gridColumnCount = calculateGridColumnCount(next.isSidebarCollapsed, m_screenWidth);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        next.isSidebarCollapsed = !next.isSidebarCollapsed;
+        next.gridColumnCount = calculateGridColumnCount(next.isSidebarCollapsed, m_screenWidth);
+    });
 }
 
 QCoro::Task<> HomeBloc::selectVat(SelectVat event)
@@ -306,79 +333,59 @@ QCoro::Task<> HomeBloc::selectVat(SelectVat event)
 
 void HomeBloc::selectPaymentMethod(const SelectPaymentMethod& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedPaymentTypeId = event.paymentTypeId;
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) { next.selectedPaymentTypeId = event.paymentTypeId; });
 }
 
 void HomeBloc::selectClient(const SelectClient& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.selectedClient = event.client;
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) { next.selectedClient = event.client; });
 }
 
 void HomeBloc::toggleDefaultCustomer()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.useDefaultCustomer = !next.useDefaultCustomer;
-    next.selectedClient = next.useDefaultCustomer ? next.defaultClient : std::nullopt;
-    emitState(std::move(next));
+    updateLoaded([](HomeLoaded& next) {
+        next.useDefaultCustomer = !next.useDefaultCustomer;
+        next.selectedClient = next.useDefaultCustomer ? next.defaultClient : std::nullopt;
+    });
 }
 
 // ---- Cart ----
 
 void HomeBloc::addToCart(const AddToCart& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    int inCart = 0;
-    for (const CartItem& line : std::as_const(next.cartItems)) {
-        if (line.product.id == event.product.id)
-            inCart += line.quantity;
-    }
-    if (event.product.stock < event.quantity + inCart) {
-        next.warningMessage = insufficientStock(event.product);
-        emitState(std::move(next));
-        return;
-    }
-    if (const qsizetype i = lineOf(next.cartItems, event.product.id); i >= 0) {
-        next.cartItems[i] =
-            next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity + event.quantity});
-    } else {
-        next.cartItems.append({event.product, event.quantity, event.product.price, event.product.price});
-    }
-    recomputeTotals(next);
-    next.warningMessage.reset();
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        int inCart = 0;
+        for (const CartItem& line : std::as_const(next.cartItems)) {
+            if (line.product.id == event.product.id)
+                inCart += line.quantity;
+        }
+        if (event.product.stock < event.quantity + inCart) {
+            next.warningMessage = insufficientStock(event.product);
+            return;
+        }
+        if (const qsizetype i = lineOf(next.cartItems, event.product.id); i >= 0) {
+            next.cartItems[i] =
+                next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity + event.quantity});
+        } else {
+            next.cartItems.append({event.product, event.quantity, event.product.price, event.product.price});
+        }
+        recomputeTotals(next);
+        next.warningMessage.reset();
+    });
 }
 
 void HomeBloc::removeFromCart(const RemoveFromCart& event)
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    if (const qsizetype i = lineOf(next.cartItems, event.productId); i >= 0) {
-        if (next.cartItems.at(i).quantity <= 1)
-            next.cartItems.removeAt(i);
-        else
-            next.cartItems[i] =
-                next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity - 1});
-    }
-    recomputeTotals(next);
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        if (const qsizetype i = lineOf(next.cartItems, event.productId); i >= 0) {
+            if (next.cartItems.at(i).quantity <= 1)
+                next.cartItems.removeAt(i);
+            else
+                next.cartItems[i] =
+                    next.cartItems.at(i).copyWith({.quantity = next.cartItems.at(i).quantity - 1});
+        }
+        recomputeTotals(next);
+    });
 }
 
 void HomeBloc::updateCartItem(const UpdateCartItem& event)
@@ -389,53 +396,38 @@ void HomeBloc::updateCartItem(const UpdateCartItem& event)
     const qsizetype i = lineOf(current->cartItems, event.productId);
     if (i < 0)
         return;
-    HomeLoaded next = *current;
-    const CartItem& line = next.cartItems.at(i);
-    if (line.product.stock < event.quantity) {
-        next.warningMessage = insufficientStock(line.product);
-        emitState(std::move(next));
-        return;
-    }
-    next.cartItems[i] = line.copyWith({.quantity = event.quantity, .unitPrice = event.unitPrice});
-    recomputeTotals(next);
-    next.warningMessage.reset();
-    emitState(std::move(next));
+    updateLoaded([&](HomeLoaded& next) {
+        const CartItem& line = next.cartItems.at(i);
+        if (line.product.stock < event.quantity) {
+            next.warningMessage = insufficientStock(line.product);
+            return;
+        }
+        next.cartItems[i] = line.copyWith({.quantity = event.quantity, .unitPrice = event.unitPrice});
+        recomputeTotals(next);
+        next.warningMessage.reset();
+    });
 }
 
 void HomeBloc::clearCart()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.cartItems.clear();
-    next.cartSubtotal = next.cartTax = next.cartTotal = 0.0;
-    next.selectedClient = next.useDefaultCustomer ? next.defaultClient : std::nullopt;
-    emitState(std::move(next));
+    updateLoaded(emptyCart);
 }
 
 void HomeBloc::resetWarning()
 {
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        return;
-    HomeLoaded next = *current;
-    next.warningMessage.reset();
-    next.checkoutSuccess = false;
-    next.printStatus = PrintStatus::idle;
-    emitState(std::move(next));
+    updateLoaded([](HomeLoaded& next) {
+        next.warningMessage.reset();
+        next.checkoutSuccess = false;
+        next.printStatus = PrintStatus::idle;
+    });
 }
 
 // ---- Checkout and printing ----
 
 void HomeBloc::failCheckoutUnexpectedly(const QString& error)
 {
-    if (const HomeLoaded* current = loadedState()) {
-        HomeLoaded next = *current;
-        next.isCheckingOut = false;
-        emitState(std::move(next));
-    }
-    emitState(HomeError{QStringLiteral("Unexpected error: ") + error});
+    updateLoaded([](HomeLoaded& next) { next.isCheckingOut = false; });
+    publishError(QStringLiteral("Unexpected error: ") + error);
 }
 
 QCoro::Task<> HomeBloc::checkout()
@@ -444,18 +436,14 @@ QCoro::Task<> HomeBloc::checkout()
     if (!current)
         co_return;
     if (current->cartItems.isEmpty()) {
-        emitState(HomeError{QStringLiteral("Cart is empty")});
+        publishError(QStringLiteral("Cart is empty"));
         co_return;
     }
     if (!current->selectedClient && !current->useDefaultCustomer) {
-        emitState(HomeError{QStringLiteral("Please select a client")});
+        publishError(QStringLiteral("Please select a client"));
         co_return;
     }
-    {
-        HomeLoaded next = *current;
-        next.isCheckingOut = true;
-        emitState(std::move(next));
-    }
+    updateLoaded([](HomeLoaded& next) { next.isCheckingOut = true; });
     current = loadedState();
     if (!current)
         co_return;
@@ -501,23 +489,19 @@ QCoro::Task<> HomeBloc::checkout()
     }
 
     if (!answer) {
-        if (const HomeLoaded* now = loadedState()) {
-            HomeLoaded next = *now;
+        updateLoaded([](HomeLoaded& next) {
             next.isCheckingOut = false;
             next.checkoutSuccess = false;
-            emitState(std::move(next));
-        }
-        emitState(HomeError{answer.error().message});
+        });
+        publishError(answer.error().message);
         co_return;
     }
 
     HomeLoaded done = std::move(sent);
-    done.cartItems.clear();
-    done.cartTotal = done.cartSubtotal = done.cartTax = 0.0;
+    emptyCart(done);
     done.isCheckingOut = false;
     done.checkoutSuccess = true;
     done.printStatus = PrintStatus::printing;
-    done.selectedClient = done.useDefaultCustomer ? done.defaultClient : std::nullopt;
     emitState(std::move(done));
     if (stillOpen(self))
         add(PrintReceipt{*answer});
@@ -554,9 +538,8 @@ QCoro::Task<std::optional<HomeLoaded>> HomeBloc::tryRebaseForMismatch()
         co_return std::nullopt;
 
     // The totals stay: they follow the unit prices, which a rebase leaves alone.
-    rebased.products = applyFilters(catalogue, rebased.selectedBrandId, rebased.selectedCategoryId,
-                                    rebased.searchQuery, rebased.selectedSubCategoryId);
     rebased.allProducts = std::move(catalogue);
+    refilter(rebased);
     emitState(std::move(rebased));
     if (const HomeLoaded* now = loadedState())
         co_return *now;
@@ -599,30 +582,25 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
         qWarning().noquote() << u"[HomeBloc] Receipt print for order #" + orderNumber +
                                     u" did not finish within " + QString::number(m_printTimeLimit.count()) +
                                     u" ms";
-        if (const HomeLoaded* current = loadedState()) {
-            HomeLoaded next = *current;
+        updateLoaded([](HomeLoaded& next) {
             next.printStatus = PrintStatus::error;
             next.lastPrintError = printTimedOutMessage;
-            emitState(std::move(next));
-        }
-        emitState(HomeError{printTimedOutMessage});
+        });
+        publishError(printTimedOutMessage);
         co_return;
     }
 
-    const HomeLoaded* current = loadedState();
-    if (!current)
-        co_return;
-    HomeLoaded next = *current;
-    if (result->success) {
-        next.printStatus = PrintStatus::success;
-        next.lastPrintError.reset();
-        emitState(std::move(next));
-        co_return;
-    }
-    next.printStatus = PrintStatus::error;
-    next.lastPrintError = result->message;
-    emitState(std::move(next));
-    emitState(HomeError{result->message});
+    const bool published = updateLoaded([&](HomeLoaded& next) {
+        if (result->success) {
+            next.printStatus = PrintStatus::success;
+            next.lastPrintError.reset();
+        } else {
+            next.printStatus = PrintStatus::error;
+            next.lastPrintError = result->message;
+        }
+    });
+    if (published && !result->success)
+        publishError(result->message);
 }
 
 // ---- Barcode ----
@@ -636,11 +614,7 @@ QCoro::Task<> HomeBloc::scanBarcode(ScanBarcode event)
         add(AddToCart{*product, 1});
         co_return;
     }
-    {
-        HomeLoaded next = *current;
-        next.isScanningBarcode = true;
-        emitState(std::move(next));
-    }
+    updateLoaded([](HomeLoaded& next) { next.isScanningBarcode = true; });
 
     const auto getProducts = m_getProducts;
     const QPointer<HomeBloc> self(this);
@@ -648,16 +622,15 @@ QCoro::Task<> HomeBloc::scanBarcode(ScanBarcode event)
     const auto found = co_await lookup;
     if (!stillOpen(self))
         co_return;
-    current = loadedState();
-    if (!current)
+    const bool published = updateLoaded([&](HomeLoaded& next) {
+        next.isScanningBarcode = false;
+        if (!found)
+            next.warningMessage = lookupFailedMessage;
+        else if (found->isEmpty())
+            next.warningMessage = barcodeNotFoundPrefix + event.barcode;
+    });
+    if (!published)
         co_return;
-    HomeLoaded next = *current;
-    next.isScanningBarcode = false;
-    if (!found)
-        next.warningMessage = lookupFailedMessage;
-    else if (found->isEmpty())
-        next.warningMessage = barcodeNotFoundPrefix + event.barcode;
-    emitState(std::move(next));
     // The back office searches by text: its first answer is taken even when its SKU differs.
     if (found && !found->isEmpty() && stillOpen(self))
         add(AddToCart{found->first(), 1});

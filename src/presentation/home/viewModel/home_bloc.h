@@ -15,6 +15,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AppPrefs;
 
@@ -75,9 +76,28 @@ private:
     QCoro::Task<> scanBarcode(ScanBarcode event);
 
     const HomeLoaded* loadedState() const { return std::get_if<HomeLoaded>(&state()); }
+    // Copies the loaded state, lets `change` edit the copy and publishes it.
+    // Before the catalogue has loaded there is nothing to change: false.
+    template <typename Change> bool updateLoaded(Change&& change)
+    {
+        const HomeLoaded* current = loadedState();
+        if (!current)
+            return false;
+        HomeLoaded next = *current;
+        std::forward<Change>(change)(next);
+        emitState(std::move(next));
+        return true;
+    }
+    // Narrows the catalogue of `state` by its own search and filters.
+    void refilter(HomeLoaded& state);
     // The search index over `products`, made anew when the catalogue changed.
     const ProductSearchIndex& indexFor(const QList<Product>& products);
     void failCheckoutUnexpectedly(const QString& error);
+    // Publishes the error view's state. The sale it interrupts (cart,
+    // customer, walk-in switch, payment method, VAT choice) is kept, and the
+    // next load that succeeds (the error view's reload) takes it up again.
+    void publishError(const QString& message);
+    void resumeInterruptedSale(HomeLoaded& loaded);
     // After a wait: whether the bloc still lives and takes events.
     static bool stillOpen(const QPointer<HomeBloc>& self) { return self && !self->isClosed(); }
 
@@ -93,4 +113,5 @@ private:
     double m_screenWidth = 0.0; // of the last LoadInitialData; window resizes do not change the grid
     bool m_printInProgress = false;
     ProductSearchIndex m_searchIndex;
+    std::optional<HomeLoaded> m_interruptedSale;
 };

@@ -84,8 +84,7 @@ QCoro::Task<> runLogoutFlow(QWidget* context, std::shared_ptr<LogoutUsecase> log
     if (answer != QDialog::Accepted || !screen)
         co_return;
 
-    // Started in a statement of its own: g++ 12 mishandles temporaries that
-    // live across a co_await.
+    // Started in a statement of its own: README, "Coroutine rules".
     auto request = logout->execute(PosLogoutInput{int(prefs->getUserId())});
     const Result<void> result = co_await std::move(request);
     if (!screen || !nav)

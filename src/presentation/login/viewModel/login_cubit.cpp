@@ -46,8 +46,7 @@ QCoro::Task<> LoginCubit::login(QString email, QString password)
     // The use case and the settings store outlive this holder if the screen goes away.
     const auto usecase = m_posLoginUsecase;
     const auto prefs = m_appPrefs;
-    // Started in a statement of its own: g++ 12 mishandles temporaries that
-    // live across a co_await.
+    // Started in a statement of its own: README, "Coroutine rules".
     auto request = usecase->execute(PosLoginInput{email, password});
     const Result<PosUser> result = co_await std::move(request);
     if (!self || isClosed())

@@ -1,7 +1,7 @@
 #include "presentation/orders/viewModel/orders_cubit.h"
 
-#include "presentation/common/paged_list.h"
 #include "data/print/order_receipt_data.h"
+#include "presentation/common/paged_list.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -33,7 +33,7 @@ QCoro::Task<> OrdersCubit::loadOrders(int page, std::optional<QString> search)
     // Keep the use case alive across the wait; the holder itself may go away.
     const QPointer<OrdersCubit> self(this);
     const auto getOrders = m_getOrders;
-    // Named, not braced inside the co_await: GCC 12 destroys such a temporary twice.
+    // Named first: README, "Coroutine rules".
     GetOrdersInput input{page, pageSize, search};
     Result<OrderListResult> result;
     try {

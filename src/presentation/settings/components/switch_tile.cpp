@@ -1,9 +1,9 @@
 #include "presentation/settings/components/switch_tile.h"
 
+#include "presentation/base/toggle_switch.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
 #include "presentation/resources/values_manager.h"
-#include "presentation/base/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,10 @@
 #include "presentation/settings/view/printer_settings_view.h"
 
-#include "app/app_prefs.h"
-#include "data/print/native_tcp_service.h"
-#include "data/print/usb_printer_service.h"
 #include "presentation/base/app_navigation.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/toast_notifier.h"
+#include "presentation/base/toggle_switch.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -13,26 +12,19 @@
 #include "presentation/settings/components/busy_button.h"
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
-#include "presentation/base/toggle_switch.h"
 #include "presentation/settings/viewModel/print_mode_label.h"
-#include "presentation/settings/viewModel/receipt_preview.h"
 
 #include <QComboBox>
-#include <QCoro/QCoroFuture>
 #include <QDialog>
-#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
@@ -147,26 +139,6 @@ void showMode(QComboBox* list, PrintMode mode)
     list->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-// The printer's answer, or nothing when it gave none within `limit`. The service
-// is kept alive until its worker ends, so leaving the screen never waits for a
-// hung spooler.
-QCoro::Task<std::optional<bool>> testPrinterWithin(std::shared_ptr<UsbPrinterService> usb, QString name,
-                                                   std::chrono::milliseconds limit)
-{
-    auto promise = std::make_shared<QPromise<std::optional<bool>>>();
-    QFuture<std::optional<bool>> answer = promise->future();
-    promise->start();
-    const auto settle = [promise](std::optional<bool> value) {
-        if (promise->future().isFinished())
-            return;
-        promise->addResult(value);
-        promise->finish();
-    };
-    usb->testPrinter(name).then([usb, settle](bool printed) { settle(printed); });
-    QTimer::singleShot(limit, [settle] { settle(std::nullopt); });
-    co_return co_await answer;
-}
-
 // Asks before every printer setting is wiped; closing it counts as no.
 QDialog* resetConfirmation(QWidget* parent)
 {
@@ -207,11 +179,9 @@ QDialog* resetConfirmation(QWidget* parent)
 }
 } // namespace
 
-PrinterSettingsView::PrinterSettingsView(Services services, AppNavigation& navigation, Timings timings,
-                                         QWidget* parent)
-    : QWidget(parent), m_prefs(std::move(services.prefs)), m_tcp(std::move(services.tcp)),
-      m_usb(std::move(services.usb)), m_profile(std::move(services.profile)), m_navigation(navigation),
-      m_timings(timings)
+PrinterSettingsView::PrinterSettingsView(std::unique_ptr<PrinterSettingsCubit> cubit,
+                                         AppNavigation& navigation, QWidget* parent)
+    : QWidget(parent), m_cubit(std::move(cubit)), m_navigation(navigation)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -268,16 +238,17 @@ PrinterSettingsView::PrinterSettingsView(Services services, AppNavigation& navig
     layout->addWidget(m_tabs, 1);
 
     connect(m_back, &QToolButton::clicked, this, &PrinterSettingsView::leaveScreen);
-    connect(m_preview, &QToolButton::clicked, this, [this] { showReceiptPreview(); });
+    connect(m_preview, &QToolButton::clicked, this, [this] { startDetached(showReceiptPreview()); });
 
-    loadConfig();
+    connect(m_cubit.get(), &StateHolderBase::stateChanged, this, &PrinterSettingsView::render);
+    m_cubit->loadConfig();
     render();
-    detectPrinters();
+    startDetached(m_cubit->detectPrinters());
 }
 
 PrinterSettingsView::~PrinterSettingsView()
 {
-    m_tcp->dispose();
+    m_cubit->close();
 }
 
 QWidget* PrinterSettingsView::buildWirelessTab()
@@ -313,13 +284,16 @@ QWidget* PrinterSettingsView::buildWirelessTab()
     column->addWidget(buildActions(page));
     column->addStretch();
 
-    connect(m_wirelessSwitch->toggle(), &ToggleSwitch::toggled, this, [this](bool on) {
-        m_state.wirelessEnabled = on;
-        m_prefs->saveWirelessPrintingEnabled(on);
-    });
+    connect(m_wirelessSwitch->toggle(), &ToggleSwitch::toggled, this,
+            [this](bool on) { startDetached(m_cubit->setWirelessEnabled(on)); });
     connect(m_wirelessModeList, &QComboBox::currentIndexChanged, this,
-            [this] { m_state.wirelessMode = PrintMode(m_wirelessModeList->currentData().toInt()); });
-    connect(m_wirelessTest, &QPushButton::clicked, this, [this] { testWirelessConnection(); });
+            [this] { m_cubit->setWirelessMode(PrintMode(m_wirelessModeList->currentData().toInt())); });
+    connect(m_ipField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_cubit->setIpText(text); });
+    connect(m_portField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_cubit->setPortText(text); });
+    connect(m_wirelessTest, &QPushButton::clicked, this,
+            [this] { startDetached(m_cubit->testWirelessConnection()); });
     return tab.scroll;
 }
 
@@ -354,18 +328,16 @@ QWidget* PrinterSettingsView::buildUsbTab()
     column->addWidget(buildActions(page));
     column->addStretch();
 
-    connect(m_usbSwitch->toggle(), &ToggleSwitch::toggled, this, [this](bool on) {
-        m_state.usbEnabled = on;
-        m_prefs->saveUsbPrintingEnabled(on);
-    });
+    connect(m_usbSwitch->toggle(), &ToggleSwitch::toggled, this,
+            [this](bool on) { startDetached(m_cubit->setUsbEnabled(on)); });
     connect(m_usbModeList, &QComboBox::currentIndexChanged, this,
-            [this] { m_state.usbMode = PrintMode(m_usbModeList->currentData().toInt()); });
+            [this] { m_cubit->setUsbMode(PrintMode(m_usbModeList->currentData().toInt())); });
     connect(m_printerList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_state.selectedUsbPrinter = m_printerList->itemData(index).toString();
+            m_cubit->selectUsbPrinter(m_printerList->itemData(index).toString());
     });
-    connect(m_refresh, &QPushButton::clicked, this, [this] { detectPrinters(); });
-    connect(m_usbTest, &QPushButton::clicked, this, [this] { testUsbConnection(); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { startDetached(m_cubit->detectPrinters()); });
+    connect(m_usbTest, &QPushButton::clicked, this, [this] { startDetached(m_cubit->testUsbConnection()); });
     return tab.scroll;
 }
 
@@ -384,257 +356,73 @@ QWidget* PrinterSettingsView::buildActions(QWidget* page)
     column->addWidget(reset);
     m_saveButtons.append(save);
     m_resetButtons.append(reset);
-    connect(save, &QPushButton::clicked, this, [this] { saveConfig(); });
-    connect(reset, &QPushButton::clicked, this, &PrinterSettingsView::resetAllConfig);
+    connect(save, &QPushButton::clicked, this, [this] { startDetached(m_cubit->saveConfig()); });
+    connect(reset, &QPushButton::clicked, this, &PrinterSettingsView::askToReset);
     return actions;
-}
-
-void PrinterSettingsView::loadConfig()
-{
-    m_state.wirelessEnabled = m_prefs->isWirelessPrintingEnabled();
-    m_state.usbEnabled = m_prefs->isUsbPrintingEnabled();
-    m_state.wirelessMode = m_prefs->getWirelessPrintMode();
-    m_state.usbMode = m_prefs->getUsbPrintMode();
-    if (const auto wireless = m_prefs->getPrinterConfig()) {
-        m_ipField->setText(wireless->ip.value_or(QString()));
-        m_portField->setText(QString::number(wireless->port.value_or(kDefaultPort)));
-    } else {
-        m_portField->setText(QString::number(kDefaultPort));
-    }
-    if (const auto usb = m_prefs->getUsbPrinterConfig())
-        m_state.selectedUsbPrinter = usb->usbPrinterName;
 }
 
 void PrinterSettingsView::render()
 {
-    const QSignalBlocker wirelessSwitch(m_wirelessSwitch->toggle());
-    const QSignalBlocker usbSwitch(m_usbSwitch->toggle());
-    const QSignalBlocker wirelessMode(m_wirelessModeList);
-    const QSignalBlocker usbMode(m_usbModeList);
-    const QSignalBlocker printers(m_printerList);
-    m_wirelessSwitch->toggle()->setChecked(m_state.wirelessEnabled);
-    m_usbSwitch->toggle()->setChecked(m_state.usbEnabled);
-    showMode(m_wirelessModeList, m_state.wirelessMode);
-    showMode(m_usbModeList, m_state.usbMode);
+    const PrinterSettingsState& state = m_cubit->state();
+    {
+        const QSignalBlocker wirelessSwitch(m_wirelessSwitch->toggle());
+        const QSignalBlocker usbSwitch(m_usbSwitch->toggle());
+        const QSignalBlocker wirelessMode(m_wirelessModeList);
+        const QSignalBlocker usbMode(m_usbModeList);
+        const QSignalBlocker printers(m_printerList);
+        const QSignalBlocker ip(m_ipField);
+        const QSignalBlocker port(m_portField);
+        m_wirelessSwitch->toggle()->setChecked(state.wirelessEnabled);
+        m_usbSwitch->toggle()->setChecked(state.usbEnabled);
+        showMode(m_wirelessModeList, state.wirelessMode);
+        showMode(m_usbModeList, state.usbMode);
+        // Set only when it differs, so that typing keeps its cursor.
+        if (m_ipField->text() != state.ipText)
+            m_ipField->setText(state.ipText);
+        if (m_portField->text() != state.portText)
+            m_portField->setText(state.portText);
 
-    m_printerList->clear();
-    for (const QString& name : m_state.detectedPrinters)
-        m_printerList->addItem(leftToRight(name), name);
-    m_printerList->setPlaceholderText(m_state.detectedPrinters.isEmpty() ? noPrintersHint
-                                                                         : choosePrinterHint);
-    m_printerList->setCurrentIndex(
-        m_state.selectedUsbPrinter ? int(m_state.detectedPrinters.indexOf(*m_state.selectedUsbPrinter)) : -1);
+        m_printerList->clear();
+        for (const QString& name : state.detectedPrinters)
+            m_printerList->addItem(leftToRight(name), name);
+        m_printerList->setPlaceholderText(state.detectedPrinters.isEmpty() ? noPrintersHint
+                                                                           : choosePrinterHint);
+        m_printerList->setCurrentIndex(
+            state.selectedUsbPrinter ? int(state.detectedPrinters.indexOf(*state.selectedUsbPrinter)) : -1);
 
-    m_wirelessTest->setBusy(m_state.testingWireless, testingText);
-    m_usbTest->setBusy(m_state.testingUsb, testingText);
-    for (BusyButton* save : m_saveButtons)
-        save->setBusy(m_state.saving);
-    m_preview->setEnabled(!m_state.previewing);
+        m_wirelessTest->setBusy(state.testingWireless, testingText);
+        m_usbTest->setBusy(state.testingUsb, testingText);
+        for (BusyButton* save : m_saveButtons)
+            save->setBusy(state.saving);
+        m_preview->setEnabled(!state.previewing);
+    }
+
+    if (const std::optional<PrinterSettingsNotice> notice = state.notice) {
+        const bool saved = state.saved;
+        m_cubit->clearNotice();
+        showMessage(notice->text, notice->failure);
+        if (saved)
+            leaveScreen();
+    }
 }
 
-QCoro::Task<> PrinterSettingsView::detectPrinters()
-{
-    QPointer<PrinterSettingsView> self(this);
-    const auto usb = m_usb;
-    auto listing = usb->listAvailablePrinters();
-    const Result<QStringList> found = co_await std::move(listing);
-    if (!self || !self->isShown() || !found)
-        co_return;
-    m_state.detectedPrinters = *found;
-    if (m_state.selectedUsbPrinter && !found->contains(*m_state.selectedUsbPrinter))
-        m_state.selectedUsbPrinter.reset();
-    if (!m_state.selectedUsbPrinter && found->size() == 1)
-        m_state.selectedUsbPrinter = found->first();
-    render();
-}
-
-QCoro::Task<> PrinterSettingsView::testWirelessConnection()
-{
-    const QString ip = m_ipField->text().trimmed();
-    if (ip.isEmpty()) {
-        showMessage(QStringLiteral("يرجى إدخال عنوان IP الطابعة أولاً"), true);
-        co_return;
-    }
-    bool isNumber = false;
-    int port = m_portField->text().trimmed().toInt(&isNumber);
-    if (!isNumber)
-        port = kDefaultPort;
-
-    QPointer<PrinterSettingsView> self(this);
-    m_state.testingWireless = true;
-    render();
-    auto connecting = m_tcp->connect(ip, port, m_timings.wirelessTestTimeout);
-    const TcpConnectionResult result = co_await std::move(connecting);
-    if (!self || !self->isShown())
-        co_return;
-    if (result.success) {
-        showMessage(QStringLiteral("تم الاتصال بالطابعة اللاسلكية بنجاح"), false);
-    } else {
-        showMessage(QStringLiteral("فشل الاتصال: تأكد من أن:\n1. الجهاز متصل بنفس شبكة WiFi\n"
-                                   "2. الطابعة تعمل وموصلة بالشبكة\n") +
-                        result.error.value_or(QString()),
-                    true);
-    }
-    auto closing = m_tcp->disconnect();
-    co_await std::move(closing);
-    if (!self)
-        co_return;
-    m_state.testingWireless = false;
-    render();
-}
-
-QCoro::Task<> PrinterSettingsView::testUsbConnection()
-{
-    const QString name = m_state.selectedUsbPrinter.value_or(QString());
-    if (name.isEmpty()) {
-        showMessage(QStringLiteral("يرجى اختيار اسم الطابعة أولاً"), true);
-        co_return;
-    }
-    QPointer<PrinterSettingsView> self(this);
-    m_state.testingUsb = true;
-    render();
-    auto testing = testPrinterWithin(m_usb, name, m_timings.usbTestTimeout);
-    const std::optional<bool> printed = co_await std::move(testing);
-    if (!self || !self->isShown())
-        co_return;
-    if (!printed)
-        showMessage(QStringLiteral("فشل الاتصال — لم تستجب الطابعة. تأكد من تشغيلها"), true);
-    else if (*printed)
-        showMessage(QStringLiteral("تم الاتصال بطابعة USB بنجاح"), false);
-    else
-        showMessage(QStringLiteral("فشل الاتصال — تأكد من توصيل الطابعة"), true);
-    m_state.testingUsb = false;
-    render();
-}
-
-bool PrinterSettingsView::isValidIpAddress(const QString& text)
-{
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4)
-        return false;
-    for (const QString& part : parts) {
-        bool isNumber = false;
-        const int value = part.toInt(&isNumber, 10);
-        if (!isNumber || value < 0 || value > 255)
-            return false;
-    }
-    return true;
-}
-
-QCoro::Task<> PrinterSettingsView::saveConfig()
-{
-    const QString ip = m_ipField->text().trimmed();
-    const QString portText = m_portField->text().trimmed();
-    std::optional<QString> error;
-    if (!ip.isEmpty() && !isValidIpAddress(ip))
-        error = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
-    std::optional<int> port;
-    if (!portText.isEmpty()) {
-        bool isNumber = false;
-        port = portText.toInt(&isNumber);
-        if ((!isNumber || *port < 1 || *port > 65535) && !error)
-            error = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
-    }
-    if (error) {
-        showMessage(*error, true);
-        co_return;
-    }
-
-    QPointer<PrinterSettingsView> self(this);
-    // Everything to store is taken now: storing goes on even if the screen is left meanwhile.
-    const auto prefs = m_prefs;
-    const std::optional<QString> usbName = m_state.selectedUsbPrinter;
-    const PrintMode wirelessMode = m_state.wirelessMode;
-    const PrintMode usbMode = m_state.usbMode;
-    m_state.saving = true;
-    render();
-
-    bool stored = true;
-    if (!ip.isEmpty() && port) {
-        auto write = prefs->savePrinterConfig(PrinterConfig::wireless(ip, *port));
-        stored &= co_await std::move(write);
-    } else {
-        auto write = prefs->clearPrinterConfig();
-        stored &= co_await std::move(write);
-    }
-    if (usbName && !usbName->isEmpty()) {
-        auto write = prefs->saveUsbPrinterConfig(PrinterConfig::usb(*usbName));
-        stored &= co_await std::move(write);
-    } else {
-        auto write = prefs->clearUsbPrinterConfig();
-        stored &= co_await std::move(write);
-    }
-    auto writeWirelessMode = prefs->saveWirelessPrintMode(wirelessMode);
-    stored &= co_await std::move(writeWirelessMode);
-    auto writeUsbMode = prefs->saveUsbPrintMode(usbMode);
-    stored &= co_await std::move(writeUsbMode);
-
-    if (!self || !self->isShown())
-        co_return;
-    m_state.saving = false;
-    render();
-    // A store that could not write keeps the screen open: the cashier's entries are not lost.
-    if (!stored) {
-        showMessage(QStringLiteral("تعذر حفظ إعدادات الطابعة"), true);
-        co_return;
-    }
-    showMessage(QStringLiteral("تم حفظ الإعدادات بنجاح"), false);
-    leaveScreen();
-}
-
-void PrinterSettingsView::resetAllConfig()
+void PrinterSettingsView::askToReset()
 {
     QDialog* dialog = resetConfirmation(this);
     connect(dialog, &QDialog::finished, this, [this](int answer) {
-        if (answer == QDialog::Accepted && isShown())
-            applyReset();
+        if (answer == QDialog::Accepted && !m_left)
+            startDetached(m_cubit->resetAllConfig());
     });
     dialog->open();
 }
 
-QCoro::Task<> PrinterSettingsView::applyReset()
-{
-    QPointer<PrinterSettingsView> self(this);
-    const auto prefs = m_prefs;
-    auto reset = prefs->resetAllPrinterSettings();
-    co_await std::move(reset);
-    if (!self || !self->isShown())
-        co_return;
-    m_ipField->clear();
-    m_portField->setText(QString::number(kDefaultPort));
-    m_state.selectedUsbPrinter.reset();
-    m_state.detectedPrinters.clear();
-    m_state.wirelessEnabled = true;
-    m_state.usbEnabled = true;
-    render();
-    showMessage(QStringLiteral("تمت إعادة تعيين إعدادات الطابعة"), false);
-}
-
 QCoro::Task<> PrinterSettingsView::showReceiptPreview()
 {
-    const std::optional<Tenant> tenant = m_prefs->getFullTenant();
-    if (!tenant) {
-        showMessage(QStringLiteral("بيانات المتجر غير متوفرة"), true);
-        co_return;
-    }
-    const QList<ReceiptPreviewPrinter> printers{{QStringLiteral("الطابعة اللاسلكية"), m_state.wirelessMode},
-                                                {QStringLiteral("طابعة USB"), m_state.usbMode}};
     QPointer<PrinterSettingsView> self(this);
-    m_state.previewing = true;
-    render();
-    // Rasterising and decoding two receipts takes far longer than a frame: off the window's thread.
-    auto rendering = QtConcurrent::run([preview = ReceiptPreview(m_profile), tenant = *tenant, printers] {
-        return preview.render(tenant, printers);
-    });
-    const auto sections = co_await rendering;
-    if (!self || !self->isShown())
+    auto rendering = m_cubit->renderPreview();
+    const auto sections = co_await std::move(rendering);
+    if (!self || self->m_left || !sections)
         co_return;
-    m_state.previewing = false;
-    render();
-    if (!sections) {
-        showMessage(QStringLiteral("فشل في بناء الفاتورة: ") + sections.error(), true);
-        co_return;
-    }
     auto* dialog = new ReceiptPreviewDialog(*sections, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -647,10 +435,10 @@ void PrinterSettingsView::showMessage(const QString& message, bool failure)
 
 void PrinterSettingsView::leaveScreen()
 {
-    if (m_closed)
+    if (m_left)
         return;
-    m_closed = true;
-    m_tcp->dispose();
+    m_left = true;
+    m_cubit->close();
     if (!m_navigation.pop())
         m_navigation.replace(Routes::homeRoute);
 }

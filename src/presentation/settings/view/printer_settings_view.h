@@ -1,76 +1,32 @@
 #pragma once
 
-#include "data/print/capability_profile.h"
-#include "data/print/native_tcp_service.h"
-#include "data/print/print_mode.h"
+#include "presentation/settings/viewModel/printer_settings_cubit.h"
 
-#include <QCoro/QCoroTask>
-#include <QStringList>
 #include <QWidget>
 
-#include <chrono>
 #include <memory>
-#include <optional>
 
 class AppNavigation;
-class AppPrefs;
 class BusyButton;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class SwitchTile;
-class UsbPrinterService;
 
 // Where the cashier sets up the network ("wireless") and the USB receipt
-// printers: address or printer name, on/off, which receipts each gets; tests
-// each connection, saves, resets, and previews what each printer would print.
-// The switches are stored when toggled, everything else by save.
+// printers: draws the state of its PrinterSettingsCubit and forwards the
+// cashier's edits and actions to it; asks before a reset, shows the messages
+// and the receipt preview, and leaves after a save.
 class PrinterSettingsView : public QWidget
 {
     Q_OBJECT
 public:
-    struct Services {
-        std::shared_ptr<AppPrefs> prefs;
-        // The screen's own transports, apart from the ones printing uses.
-        std::unique_ptr<NativeTcpService> tcp;
-        std::shared_ptr<UsbPrinterService> usb;
-        CapabilityProfile profile;
-    };
-
-    struct Timings {
-        std::chrono::milliseconds wirelessTestTimeout{10000};
-        std::chrono::milliseconds usbTestTimeout{5000};
-    };
-
-    // What the screen holds besides its text fields.
-    struct State {
-        QStringList detectedPrinters;
-        std::optional<QString> selectedUsbPrinter;
-        bool wirelessEnabled = true;
-        bool usbEnabled = true;
-        PrintMode wirelessMode = PrintMode::mainInvoice;
-        PrintMode usbMode = PrintMode::mainInvoice;
-        bool saving = false;
-        bool testingWireless = false;
-        bool testingUsb = false;
-        bool previewing = false;
-    };
-
-    static constexpr int kDefaultPort = 9100;
-
-    PrinterSettingsView(Services services, AppNavigation& navigation, Timings timings,
+    PrinterSettingsView(std::unique_ptr<PrinterSettingsCubit> cubit, AppNavigation& navigation,
                         QWidget* parent = nullptr);
-    PrinterSettingsView(Services services, AppNavigation& navigation, QWidget* parent = nullptr)
-        : PrinterSettingsView(std::move(services), navigation, Timings{}, parent)
-    {
-    }
     ~PrinterSettingsView() override;
 
-    // Four dot-separated decimal numbers from 0 to 255.
-    static bool isValidIpAddress(const QString& text);
-
-    const State& state() const { return m_state; }
+    const PrinterSettingsState& state() const { return m_cubit->state(); }
 
     QTabWidget* tabs() const { return m_tabs; }
     QToolButton* backButton() const { return m_back; }
@@ -90,33 +46,22 @@ public:
     QList<BusyButton*> resetButtons() const { return m_resetButtons; }
 
 private:
-    void loadConfig();
-    QCoro::Task<> detectPrinters();
-    QCoro::Task<> testWirelessConnection();
-    QCoro::Task<> testUsbConnection();
-    QCoro::Task<> saveConfig();
-    void resetAllConfig();
-    QCoro::Task<> applyReset();
+    // Asks before every printer setting is wiped.
+    void askToReset();
     QCoro::Task<> showReceiptPreview();
 
     QWidget* buildWirelessTab();
     QWidget* buildUsbTab();
     QWidget* buildActions(QWidget* page);
-    // Puts the state on the widgets, in one update.
+    // Puts the state on the widgets, in one update, and shows its message.
     void render();
     void showMessage(const QString& message, bool failure);
     // Leaves the screen; results that arrive later are dropped.
     void leaveScreen();
-    bool isShown() const { return !m_closed; }
 
-    std::shared_ptr<AppPrefs> m_prefs;
-    std::unique_ptr<NativeTcpService> m_tcp;
-    std::shared_ptr<UsbPrinterService> m_usb;
-    CapabilityProfile m_profile;
+    std::unique_ptr<PrinterSettingsCubit> m_cubit;
     AppNavigation& m_navigation;
-    Timings m_timings;
-    State m_state;
-    bool m_closed = false;
+    bool m_left = false;
 
     QTabWidget* m_tabs = nullptr;
     QToolButton* m_back = nullptr;

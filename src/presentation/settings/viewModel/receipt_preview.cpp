@@ -52,7 +52,7 @@ ReceiptPreview::render(const Tenant& tenant, const QList<ReceiptPreviewPrinter>&
 {
     const OrderReceiptData order = sampleOrder(m_clock());
     const ReceiptBuilder builder(m_profile, m_clock);
-    const auto mainInvoice = builder.buildReceipt(bundledLogo(), toMainInvoiceData(order), tenant);
+    const auto mainInvoice = builder.buildReceipt(bundledLogo(), toMainInvoiceData(order, {}), tenant);
     if (!mainInvoice)
         return std::unexpected(mainInvoice.error());
     const auto productList = builder.buildProductListReceipt(toProductListData(order));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/common/start_detached.h"
+
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 #include <QTimer>
@@ -25,7 +27,7 @@ QCoro::Task<std::optional<T>> withTimeLimit(QCoro::Task<T> task, std::chrono::mi
     auto race = std::make_shared<Race>();
     race->timer.setSingleShot(true);
 
-    [](QCoro::Task<T> running, std::shared_ptr<Race> r) -> QCoro::Task<> {
+    startDetached([](QCoro::Task<T> running, std::shared_ptr<Race> r) -> QCoro::Task<> {
         try {
             r->value = co_await running;
         } catch (...) {
@@ -35,7 +37,7 @@ QCoro::Task<std::optional<T>> withTimeLimit(QCoro::Task<T> task, std::chrono::mi
             r->settled = true;
             r->timer.start(0); // wakes the waiter below
         }
-    }(std::move(task), race);
+    }(std::move(task), race));
 
     if (!race->settled) {
         race->timer.start(limit);
