@@ -3,6 +3,7 @@
 #include "app/json_text.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -31,6 +32,18 @@ const QString usbMode = QStringLiteral("USB_PRINT_MODE");
 } // namespace Key
 
 constexpr int defaultPrinterPort = 9100;
+
+// The longest text each key may hold. The settings file is input from outside
+// the program: a longer value is damage and reads as absent.
+qsizetype longestText(const QString& key)
+{
+    static const QHash<QString, qsizetype> limits{
+        {Key::userName, 1024},        {Key::userType, 1024},        {Key::tenantName, 1024},
+        {Key::tenantInfo, 64 * 1024}, {Key::vatOptions, 64 * 1024}, {Key::printerIp, 253},
+        {Key::usbPrinterName, 256},   {Key::wirelessMode, 32},      {Key::usbMode, 32},
+    };
+    return limits.value(key, 0);
+}
 
 bool isText(const QVariant& value)
 {
@@ -120,6 +133,14 @@ AppPrefs::AppPrefs(std::shared_ptr<QSettings> settings, std::shared_ptr<SecretSt
     : m_settings(std::move(settings)), m_secrets(std::move(secrets)), m_tokenKey(tokenKey(*m_settings)),
       m_token(std::move(token))
 {
+    // Every write rewrites the whole file: an oversized value would make each
+    // of them slow, so it goes now (it reads as absent anyway).
+    for (const QString& key :
+         {Key::userName, Key::userType, Key::tenantName, Key::tenantInfo, Key::vatOptions, Key::printerIp,
+          Key::usbPrinterName, Key::wirelessMode, Key::usbMode}) {
+        if (m_settings->value(key).toString().size() > longestText(key))
+            erase(key);
+    }
 }
 
 QCoro::Task<std::shared_ptr<AppPrefs>> AppPrefs::open(std::shared_ptr<QSettings> settings,
@@ -140,6 +161,12 @@ bool AppPrefs::store(const QString& key, const QVariant& value)
     m_settings->setValue(key, value);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+QString AppPrefs::readText(const QString& key) const
+{
+    QString value = m_settings->value(key).toString();
+    return value.size() > longestText(key) ? QString() : value;
 }
 
 bool AppPrefs::erase(const QString& key)
@@ -181,7 +208,7 @@ QCoro::Task<bool> AppPrefs::saveUserId(qint64 id)
 
 QString AppPrefs::getUserName() const
 {
-    return m_settings->value(Key::userName).toString();
+    return readText(Key::userName);
 }
 
 QCoro::Task<bool> AppPrefs::saveUserName(QString name)
@@ -191,7 +218,7 @@ QCoro::Task<bool> AppPrefs::saveUserName(QString name)
 
 QString AppPrefs::getUserType() const
 {
-    return m_settings->value(Key::userType).toString();
+    return readText(Key::userType);
 }
 
 QCoro::Task<bool> AppPrefs::saveUserType(QString type)
@@ -238,7 +265,7 @@ QCoro::Task<bool> AppPrefs::saveTenantInfo(Tenant tenant)
 
 QString AppPrefs::getTenantName() const
 {
-    return m_settings->value(Key::tenantName).toString();
+    return readText(Key::tenantName);
 }
 
 QCoro::Task<bool> AppPrefs::saveFullTenantInfo(Tenant tenant)
@@ -260,7 +287,7 @@ QCoro::Task<bool> AppPrefs::saveFullTenantInfo(Tenant tenant)
 
 std::optional<Tenant> AppPrefs::getFullTenant() const
 {
-    const QString text = m_settings->value(Key::tenantInfo).toString();
+    const QString text = readText(Key::tenantInfo);
     if (text.isEmpty())
         return std::nullopt;
     return decodeTenantInfo(text);
@@ -289,7 +316,7 @@ QCoro::Task<bool> AppPrefs::saveVatOptions(QList<VatOption> options)
 
 QList<VatOption> AppPrefs::getVatOptions() const
 {
-    const QString text = m_settings->value(Key::vatOptions).toString();
+    const QString text = readText(Key::vatOptions);
     if (text.isEmpty())
         return {};
     const auto options = decodeVatOptions(text);
@@ -298,6 +325,12 @@ QList<VatOption> AppPrefs::getVatOptions() const
     qDebug().noquote() << "[VAT] getVatOptions raw JSON: " + text;
     qDebug().noquote() << "[VAT] getVatOptions parsed: " + vatOptionsText(*options);
     return *options;
+}
+
+bool AppPrefs::hasUnreadableVatOptions() const
+{
+    const QString text = readText(Key::vatOptions);
+    return !text.isEmpty() && !decodeVatOptions(text);
 }
 
 // ---- Printers
@@ -312,10 +345,16 @@ QCoro::Task<bool> AppPrefs::savePrinterConfig(PrinterConfig config)
 
 std::optional<PrinterConfig> AppPrefs::getPrinterConfig() const
 {
-    const QString ip = m_settings->value(Key::printerIp).toString();
-    if (ip.isEmpty())
+    // Anything but a usable address and port reads as no network printer.
+    const QString ip = readText(Key::printerIp);
+    if (!isPrinterAddress(ip))
         return std::nullopt;
-    return PrinterConfig::wireless(ip, m_settings->value(Key::printerPort, defaultPrinterPort).toInt());
+    const QVariant stored = m_settings->value(Key::printerPort, defaultPrinterPort);
+    bool isNumber = false;
+    const qint64 port = stored.toLongLong(&isNumber);
+    if (!isNumber || !isPortNumber(port))
+        return std::nullopt;
+    return PrinterConfig::wireless(ip, int(port));
 }
 
 QCoro::Task<bool> AppPrefs::clearPrinterConfig()
@@ -331,7 +370,7 @@ QCoro::Task<bool> AppPrefs::saveUsbPrinterConfig(PrinterConfig config)
 
 std::optional<PrinterConfig> AppPrefs::getUsbPrinterConfig() const
 {
-    const QString name = m_settings->value(Key::usbPrinterName).toString();
+    const QString name = readText(Key::usbPrinterName);
     if (name.isEmpty())
         return std::nullopt;
     return PrinterConfig::usb(name);
@@ -369,7 +408,7 @@ QCoro::Task<bool> AppPrefs::saveUsbPrintingEnabled(bool enabled)
 
 PrintMode AppPrefs::readPrintMode(const QString& key) const
 {
-    const QString name = m_settings->value(key).toString();
+    const QString name = readText(key);
     for (PrintMode mode : {PrintMode::mainInvoice, PrintMode::productList, PrintMode::both})
         if (printModeName(mode) == name)
             return mode;

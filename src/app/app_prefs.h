@@ -61,6 +61,9 @@ public:
     // VAT options
     QCoro::Task<bool> saveVatOptions(QList<VatOption> options);
     QList<VatOption> getVatOptions() const;
+    // True when "VAT_OPTIONS" holds text that does not read as a list: the
+    // empty list getVatOptions() gives then must not be sold with.
+    bool hasUnreadableVatOptions() const;
 
     // Printers
     QCoro::Task<bool> savePrinterConfig(PrinterConfig config);
@@ -86,6 +89,8 @@ private:
     // One write or removal, persisted at once; false when the store failed.
     bool store(const QString& key, const QVariant& value);
     bool erase(const QString& key);
+    // A text value, "" when absent or longer than its key allows.
+    QString readText(const QString& key) const;
     PrintMode readPrintMode(const QString& key) const;
 
     std::shared_ptr<QSettings> m_settings;

@@ -102,6 +102,18 @@ private Q_SLOTS:
             << ip << QVariant() << std::optional(PrinterConfig::wireless(ip, 9100));
         QTest::newRow("empty ip") << QString() << QVariant(9200) << std::optional<PrinterConfig>();
         QTest::newRow("ip absent") << absent << QVariant(9200) << std::optional<PrinterConfig>();
+        // The file is outside input: anything but an address and a port reads as not configured.
+        const std::optional<PrinterConfig> none;
+        QTest::newRow("host name") << "printer-1.shop.local" << QVariant(9100)
+                                   << std::optional(PrinterConfig::wireless("printer-1.shop.local", 9100));
+        QTest::newRow("highest port")
+            << ip << QVariant(65535) << std::optional(PrinterConfig::wireless(ip, 65535));
+        QTest::newRow("mistyped address") << "10.0.0.256" << QVariant(9100) << none;
+        QTest::newRow("address with more") << "192.168.1.50 ; x" << QVariant(9100) << none;
+        QTest::newRow("address of 50,000 characters") << QString(50'000, u'a') << QVariant(9100) << none;
+        QTest::newRow("port 0") << ip << QVariant(0) << none;
+        QTest::newRow("port 65536") << ip << QVariant(65536) << none;
+        QTest::newRow("port as text") << ip << QVariant("91x0") << none;
     }
     void networkPrinter()
     {
@@ -115,6 +127,22 @@ private Q_SLOTS:
             p.set(QStringLiteral("PRINTER_PORT"), port);
         QCOMPARE(p.prefs->getPrinterConfig(), expected);
         QCOMPARE(p.prefs->getMultiPrinterConfig().wireless, expected);
+    }
+
+    // Every write rewrites the whole file: an oversized value goes when the
+    // file is opened, so that a login does not rewrite megabytes each time.
+    void oversizedValuesAreDroppedOnOpen()
+    {
+        Profile p;
+        const QString huge(1024 * 1024, u'1');
+        p.set(QStringLiteral("PRINTER_IP"), huge);
+        p.set(QStringLiteral("USEREName"), huge);
+        p.set(QStringLiteral("USB_PRINTER_NAME"), QStringLiteral("POS-80"));
+        p.reopen();
+        QVERIFY(p.fileBytes().size() < 1024);
+        QCOMPARE(p.prefs->getMultiPrinterConfig(),
+                 (MultiPrinterConfig{std::nullopt, PrinterConfig::usb(QStringLiteral("POS-80"))}));
+        QCOMPARE(p.prefs->getUserName(), QString());
     }
 
     void printerSettingsRoundTripAndReset()
@@ -387,6 +415,7 @@ private Q_SLOTS:
         const bool decoded =
             json.trimmed().startsWith(QLatin1Char('[')) && (json == "[]" || !expected.isEmpty());
         QCOMPARE(log.lines().size(), decoded ? 2 : 0);
+        QCOMPARE(p.prefs->hasUnreadableVatOptions(), !decoded && !json.isEmpty());
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QtTest>
 
 using Behaviour = LoopbackHttpServer::Behaviour;
+using Reply = LoopbackHttpServer::Reply;
+using Request = LoopbackHttpServer::Request;
 Q_DECLARE_METATYPE(Behaviour)
 Q_DECLARE_METATYPE(Failture)
 
@@ -19,7 +21,7 @@ std::shared_ptr<HttpClient> clientFor(const QUrl& baseUrl,
 {
     HttpClientOptions options;
     options.baseUrl = baseUrl;
-    options.receiveTimeout = receiveTimeout;
+    options.limits.receiveTimeout = receiveTimeout;
     return std::make_shared<HttpClient>(options);
 }
 
@@ -113,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(Failture, expected);
         ClientFixture f;
-        f.receiveTimeout = std::chrono::milliseconds(300);
+        f.limits.receiveTimeout = std::chrono::milliseconds(300);
         f.build();
         f.server.setHandler([&](const LoopbackHttpServer::Request&) {
             return LoopbackHttpServer::Reply{status, body, "application/json", behaviour};
@@ -121,6 +123,116 @@ private Q_SLOTS:
         const auto result = QCoro::waitFor(f.repository->getCategories());
         QVERIFY(!result.has_value());
         QCOMPARE(result.error(), expected);
+    }
+
+    // A redirect never carries the password or the token to another origin;
+    // within the origin it is followed as before.
+    void redirects_data()
+    {
+        QTest::addColumn<bool>("login"); // else the catalogue
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("followed");
+        const QString otherPort = QStringLiteral("http://127.0.0.1:{other}/moved");
+        QTest::newRow("login, another port") << true << otherPort << false;
+        QTest::newRow("catalogue, another port") << false << otherPort << false;
+        QTest::newRow("catalogue, another host")
+            << false << QStringLiteral("http://localhost:{same}/moved") << false;
+        QTest::newRow("catalogue, another scheme")
+            << false << QStringLiteral("https://127.0.0.1:{same}/moved") << false;
+        QTest::newRow("login, same origin, relative") << true << QStringLiteral("/moved") << true;
+        QTest::newRow("catalogue, same origin")
+            << false << QStringLiteral("http://127.0.0.1:{same}/moved") << true;
+    }
+    void redirects()
+    {
+        QFETCH(bool, login);
+        QFETCH(QString, location);
+        QFETCH(bool, followed);
+        ClientFixture f(QStringLiteral("tok-secret"));
+        LoopbackHttpServer other;
+        location.replace(QLatin1String("{same}"), QString::number(f.server.port()))
+            .replace(QLatin1String("{other}"), QString::number(other.port()));
+        // Both answer properly at the redirect's target, so a leak would succeed.
+        const auto target = [](const Request&) {
+            return Reply{200,
+                         R"({"token":"tok-2","user":{"id":4},"data":[{"id":1,"name":"Tea","price":2}]})"};
+        };
+        other.setHandler(target);
+        f.server.setHandler([&](const Request& request) {
+            if (request.path.startsWith("/moved"))
+                return target(request);
+            return Reply{307, "{}", "application/json", Behaviour::answer, {{"Location", location.toUtf8()}}};
+        });
+
+        std::optional<Failture> failure;
+        if (login) {
+            const auto result = QCoro::waitFor(
+                f.repository->posLogin({QStringLiteral("c@shop.sa"), QStringLiteral("pw-secret")}));
+            failure = result ? std::nullopt : std::optional(result.error());
+        } else {
+            const auto result = QCoro::waitFor(f.repository->getProducts(std::nullopt, std::nullopt));
+            failure = result ? std::nullopt : std::optional(result.error());
+        }
+
+        QVERIFY(other.requests().isEmpty());
+        if (!followed) {
+            QCOMPARE(failure, (Failture{-5, "Redirect to another server refused"}));
+            QCOMPARE(f.server.requests().size(), 1);
+            return;
+        }
+        QCOMPARE(failure, std::nullopt);
+        QCOMPARE(f.server.requests().size(), 2);
+        const Request& again = f.server.requests()[1];
+        QCOMPARE(again.header("Authorization"), QByteArray(" Bearer tok-secret"));
+        QCOMPARE(again.body.contains("pw-secret"), login);
+    }
+
+    // Silence is not the only way to stall: a server trickling a byte now
+    // and then still fails within the request's deadline.
+    void tricklingAnswerHitsTheDeadline()
+    {
+        ClientFixture f;
+        f.limits.receiveTimeout = std::chrono::seconds(60);
+        f.limits.requestDeadline = std::chrono::milliseconds(400);
+        f.build();
+        // 50 ms a byte: ten seconds for the whole answer.
+        f.server.setHandler([](const Request&) {
+            return Reply{200, R"({"data":[)" + QByteArray(200, ' ') + "]}", "application/json",
+                         Behaviour::trickle};
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = QCoro::waitFor(f.repository->getCategories());
+        QCOMPARE(result.error(), (Failture{-2, "recieveTimeOut"}));
+        QVERIFY2(clock.elapsed() < 10000, "the deadline, not the end of the answer");
+    }
+
+    void answerSizeIsCapped_data()
+    {
+        QTest::addColumn<Behaviour>("behaviour");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the cap") << Behaviour::answer << 4096 << true;
+        QTest::newRow("over the cap, declared") << Behaviour::answer << 4097 << false;
+        QTest::newRow("over the cap, undeclared") << Behaviour::noLength << 4097 << false;
+        QTest::newRow("far over the cap, undeclared") << Behaviour::noLength << 4 * 1024 * 1024 << false;
+    }
+    void answerSizeIsCapped()
+    {
+        QFETCH(Behaviour, behaviour);
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        ClientFixture f;
+        f.limits.maxAnswerBytes = 4096;
+        f.build();
+        const QByteArray body = R"({"data":[)" + QByteArray(size - 11, ' ') + "]}";
+        QCOMPARE(body.size(), size);
+        f.server.setHandler([&](const Request&) { return Reply{200, body, "application/json", behaviour}; });
+        const auto result = QCoro::waitFor(f.repository->getCategories());
+        if (accepted)
+            QVERIFY(result.has_value());
+        else
+            QCOMPARE(result.error(), (Failture{-5, "Answer too large"}));
     }
 
     void htmlPageFromServer()
@@ -177,6 +289,9 @@ private Q_SLOTS:
         QTest::newRow("bad certificate") << int(K::badCertificate) << Failture{400, "badRequest"};
         QTest::newRow("cancel") << int(K::cancel) << Failture{-6, "cancel"};
         QTest::newRow("bad response without answer") << int(K::badResponse) << Failture{-5, "unknown"};
+        QTest::newRow("redirect refused")
+            << int(K::redirectRefused) << Failture{-5, "Redirect to another server refused"};
+        QTest::newRow("answer too large") << int(K::answerTooLarge) << Failture{-5, "Answer too large"};
         QTest::newRow("other") << int(K::other) << Failture{-5, "unknown"};
     }
     void transportFailures()

@@ -124,22 +124,36 @@ private Q_SLOTS:
         QTest::newRow("integer price, fractional id")
             << QByteArray(R"({"id":7.9,"price":12,"name":"Tea"})") << true << 7 << 12.0 << "Tea";
         QTest::newRow("negative id truncates toward zero")
-            << QByteArray(R"({"id":-7.9,"price":1.25})") << true << -7 << 1.25 << "";
-        QTest::newRow("exponent") << QByteArray(R"({"id":2e2,"price":1.5E1})") << true << 200 << 15.0 << "";
+            << QByteArray(R"({"id":-7.9,"price":1.25,"name":"Milk"})") << true << -7 << 1.25 << "Milk";
+        QTest::newRow("exponent") << QByteArray(R"({"id":2e2,"price":1.5E1,"name":"Rice"})") << true << 200
+                                  << 15.0 << "Rice";
         QTest::newRow("null members are absent")
-            << QByteArray(R"({"id":null,"price":null,"name":null,"vat":null,"image":null})") << true << 0
-            << 0.0 << "";
+            << QByteArray(
+                   R"({"id":1,"price":2,"name":"Tea","sku":null,"stock":null,"vat":null,"image":null})")
+            << true << 1 << 2.0 << "Tea";
         QTest::newRow("unknown members skipped")
-            << QByteArray("{\"id\":1,\"extra\":{\"deep\":[1,{\"x\":\"y\"}]},\"name\":\"\\u0634\\u0627\\u064a "
-                          "\\\"x\\\"\\n\"}")
-            << true << 1 << 0.0 << "شاي \"x\"\n";
-        QTest::newRow("name is a number") << QByteArray(R"({"id":1,"name":5})") << false << 0 << 0.0 << "";
-        QTest::newRow("price is text") << QByteArray(R"({"id":1,"price":"12"})") << false << 0 << 0.0 << "";
-        QTest::newRow("id is true") << QByteArray(R"({"id":true})") << false << 0 << 0.0 << "";
+            << QByteArray("{\"id\":1,\"price\":3,\"extra\":{\"deep\":[1,{\"x\":\"y\"}]},\"name\":"
+                          "\"\\u0634\\u0627\\u064a \\\"x\\\"\\n\"}")
+            << true << 1 << 3.0 << "شاي \"x\"\n";
+        // The catalogue cannot sell what it cannot name or price.
+        QTest::newRow("without id") << QByteArray(R"({"name":"Tea","price":1})") << false << 0 << 0.0 << "";
+        QTest::newRow("without name") << QByteArray(R"({"id":1,"price":1})") << false << 0 << 0.0 << "";
+        QTest::newRow("without price") << QByteArray(R"({"id":1,"name":"Tea"})") << false << 0 << 0.0 << "";
+        QTest::newRow("name null") << QByteArray(R"({"id":1,"name":null,"price":1})") << false << 0 << 0.0
+                                   << "";
+        QTest::newRow("name is a number")
+            << QByteArray(R"({"id":1,"name":5,"price":1})") << false << 0 << 0.0 << "";
+        QTest::newRow("price is text")
+            << QByteArray(R"({"id":1,"price":"12","name":"Tea"})") << false << 0 << 0.0 << "";
+        QTest::newRow("id is true") << QByteArray(R"({"id":true,"name":"Tea","price":1})") << false << 0
+                                    << 0.0 << "";
         QTest::newRow("nested record wrong type")
-            << QByteArray(R"({"id":1,"vat":{"percentage":"15"}})") << false << 0 << 0.0 << "";
-        QTest::newRow("record is a list") << QByteArray(R"({"id":1,"uom":[]})") << false << 0 << 0.0 << "";
-        QTest::newRow("id out of range") << QByteArray(R"({"id":1e12})") << false << 0 << 0.0 << "";
+            << QByteArray(R"({"id":1,"name":"Tea","price":1,"vat":{"percentage":"15"}})") << false << 0 << 0.0
+            << "";
+        QTest::newRow("record is a list")
+            << QByteArray(R"({"id":1,"name":"Tea","price":1,"uom":[]})") << false << 0 << 0.0 << "";
+        QTest::newRow("id out of range")
+            << QByteArray(R"({"id":1e12,"name":"Tea","price":1})") << false << 0 << 0.0 << "";
     }
     void reading()
     {
@@ -149,7 +163,7 @@ private Q_SLOTS:
         QFETCH(double, price);
         QFETCH(QString, name);
         ClientFixture f;
-        f.server.answer(200, R"({"data":[{"id":99,"name":"First"},)" + product + R"(],"total":2})");
+        f.server.answer(200, R"({"data":[{"id":99,"name":"First","price":1},)" + product + R"(],"total":2})");
         const auto result = QCoro::waitFor(f.repository->getProducts(std::nullopt, std::nullopt));
         if (!readable) {
             QCOMPARE(result.error(), (Failture{-5, "unknown"}));

@@ -198,6 +198,25 @@ private Q_SLOTS:
         QTRY_COMPARE(blocClosed.size(), 1);
     }
 
+    // Unreadable stored VAT options would book every sale at 0 %: the screen
+    // does not sell with them and sends the cashier to log in again.
+    void unreadableVatOptionsSendTheCashierToLogin()
+    {
+        auto& home = m_screen->home;
+        home.settings->setValue(QStringLiteral("VAT_OPTIONS"),
+                                QStringLiteral(R"([{"id":1.0,"title":"VAT"}])"));
+        HomeView* view = m_screen->open();
+        QCOMPARE(bodyOf(view), Body::error);
+        QCOMPARE(view->errorText()->text(), QStringLiteral("Error: ") + HomeBloc::unreadableVatOptions);
+        QCOMPARE(view->errorButton()->text(), QStringLiteral("Go to Login"));
+        QVERIFY(home.getCategories->inputs.isEmpty());
+        QTest::mouseClick(view->errorButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_screen->navigation->stack(), QStringList{QStringLiteral("/login")});
+        // Readable again, so a login without VAT rates does not lead back here.
+        QVERIFY(!home.prefs->hasUnreadableVatOptions());
+        QVERIFY(home.prefs->getVatOptions().isEmpty());
+    }
+
     void retryLoadsAgainWithTheWidthOfThatMoment()
     {
         m_screen->home.getCategories->script.reset();

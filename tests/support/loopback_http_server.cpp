@@ -1,6 +1,7 @@
 #include "loopback_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 QByteArray LoopbackHttpServer::Request::header(const QByteArray& name) const
@@ -134,12 +135,30 @@ void LoopbackHttpServer::respond(QTcpSocket* socket, const Request& request)
         return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.behaviour != Behaviour::noLength)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     if (reply.behaviour == Behaviour::closeMidBody) {
         socket->write(reply.body.left(reply.body.size() / 2));
         socket->disconnectFromHost();
+        return;
+    }
+    if (reply.behaviour == Behaviour::trickle) {
+        // The timer belongs to the socket: a client that gives up ends it.
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket,
+                [socket, timer, body = reply.body, sent = qsizetype(0)]() mutable {
+                    if (sent == body.size()) {
+                        timer->stop();
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write(body.mid(sent++, 1));
+                });
+        timer->start(trickleInterval);
         return;
     }
     socket->write(reply.body);

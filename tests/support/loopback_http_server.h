@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 class QTcpSocket;
 
@@ -37,14 +38,28 @@ public:
         answer,       // the whole answer, then close
         closeMidBody, // the headers and half the body, then close
         never,        // read the request and stay silent
+        trickle,      // the headers, then one byte of the body every trickleInterval
+        noLength,     // the whole answer without Content-Length, ended by closing
     };
 
     struct Reply {
-        int status = 200;
+        // A constructor rather than an aggregate, so that a reply may leave
+        // out the members it does not need.
+        Reply(int status = 200, QByteArray body = {}, QByteArray contentType = "application/json",
+              Behaviour behaviour = Behaviour::answer, QList<QPair<QByteArray, QByteArray>> headers = {})
+            : status(status), body(std::move(body)), contentType(std::move(contentType)),
+              behaviour(behaviour), headers(std::move(headers))
+        {
+        }
+
+        int status;
         QByteArray body;
-        QByteArray contentType = "application/json";
-        Behaviour behaviour = Behaviour::answer;
+        QByteArray contentType;
+        Behaviour behaviour;
+        QList<QPair<QByteArray, QByteArray>> headers; // further headers, e.g. Location
     };
+
+    static constexpr int trickleInterval = 50; // ms
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
     ~LoopbackHttpServer() override;

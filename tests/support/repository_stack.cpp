@@ -20,7 +20,7 @@ RepositoryStack::RepositoryStack(QUrl baseUrl, const QString& token) : baseUrl(s
 
 void RepositoryStack::build()
 {
-    http = DioFactory(prefs, baseUrl, std::chrono::seconds(120), receiveTimeout).getDio();
+    http = DioFactory(prefs, baseUrl, limits).getDio();
     remote = std::make_shared<RemoteDataSourceImpl>(std::make_shared<AppServiceClient>(http, QString()));
     repository = std::make_shared<RepositoryImpl>(remote, prefs, std::make_shared<NetworkInfoImpl>(),
                                                   [this]() { return rebuild(); });

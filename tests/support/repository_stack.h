@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <chrono>
 #include <memory>
 
 // The back-office path as the registry wires it (DioFactory's HTTP client,
@@ -18,7 +17,7 @@ struct RepositoryStack {
     QUrl baseUrl;
     QTemporaryDir dir;
     std::shared_ptr<AppPrefs> prefs;
-    std::chrono::milliseconds receiveTimeout = std::chrono::seconds(120);
+    HttpLimits limits;
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<RemoteDataSource> remote;
     std::shared_ptr<RepositoryImpl> repository;

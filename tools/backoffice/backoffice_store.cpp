@@ -156,6 +156,24 @@ bool BackofficeStore::exec(QSqlQuery& query) const
     return false;
 }
 
+std::optional<QJsonArray> BackofficeStore::rows(QSqlQuery& query,
+                                                const std::function<QJsonObject(const QSqlQuery&)>& row) const
+{
+    if (!exec(query))
+        return std::nullopt;
+    QJsonArray list;
+    while (query.next())
+        list.append(row(query));
+    return list;
+}
+
+std::optional<qint64> BackofficeStore::count(QSqlQuery& query) const
+{
+    if (!exec(query) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
 std::expected<void, QString> BackofficeStore::open()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -314,14 +332,11 @@ std::optional<QJsonArray> BackofficeStore::vats()
 {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT id, title, percentage FROM vats ORDER BY id"));
-    if (!exec(query))
-        return std::nullopt;
-    QJsonArray list;
-    while (query.next())
-        list.append(QJsonObject{{"id", query.value(0).toLongLong()},
-                                {"title", query.value(1).toString()},
-                                {"percentage", query.value(2).toDouble()}});
-    return list;
+    return rows(query, [](const QSqlQuery& row) {
+        return QJsonObject{{"id", row.value(0).toLongLong()},
+                           {"title", row.value(1).toString()},
+                           {"percentage", row.value(2).toDouble()}};
+    });
 }
 
 std::optional<QByteArray> BackofficeStore::productsBody(const QString& search,
@@ -366,29 +381,29 @@ std::optional<QJsonObject> BackofficeStore::categories()
     brandQuery.prepare(
         QStringLiteral("SELECT b.id, b.name, (SELECT COUNT(*) FROM products p WHERE p.brand_id = b.id) "
                        "FROM brands b ORDER BY b.id"));
-    if (!exec(brandQuery))
+    const auto brands = rows(brandQuery, [](const QSqlQuery& row) {
+        return QJsonObject{{"id", row.value(0).toLongLong()},
+                           {"name", row.value(1).toString()},
+                           {"productCount", row.value(2).toLongLong()}};
+    });
+    if (!brands)
         return std::nullopt;
-    QJsonArray brands;
-    while (brandQuery.next())
-        brands.append(QJsonObject{{"id", brandQuery.value(0).toLongLong()},
-                                  {"name", brandQuery.value(1).toString()},
-                                  {"productCount", brandQuery.value(2).toLongLong()}});
     const qint64 total = data.size();
-    return QJsonObject{{"data", data}, {"brands", brands}, {"total", total}};
+    return QJsonObject{{"data", data}, {"brands", *brands}, {"total", total}};
 }
 
 std::optional<QJsonObject> BackofficeStore::paymentMethods()
 {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT id, code, name FROM payment_methods ORDER BY id"));
-    if (!exec(query))
+    const auto data = rows(query, [](const QSqlQuery& row) {
+        return QJsonObject{{"id", row.value(0).toLongLong()},
+                           {"code", row.value(1).toString()},
+                           {"name", row.value(2).toString()}};
+    });
+    if (!data)
         return std::nullopt;
-    QJsonArray data;
-    while (query.next())
-        data.append(QJsonObject{{"id", query.value(0).toLongLong()},
-                                {"code", query.value(1).toString()},
-                                {"name", query.value(2).toString()}});
-    return QJsonObject{{"data", data}};
+    return QJsonObject{{"data", *data}};
 }
 
 std::optional<ProductPictureInfo> BackofficeStore::productPicture(qint64 id)
@@ -440,12 +455,12 @@ std::optional<QJsonObject> BackofficeStore::clients(const QString& search, bool 
             for (int i = 0; i < 3; ++i)
                 query.addBindValue(containsPattern(search));
     };
-    QSqlQuery count(database());
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM clients c") + where);
-    bindSearch(count);
-    if (!exec(count) || !count.next())
+    QSqlQuery counting(database());
+    counting.prepare(QStringLiteral("SELECT COUNT(*) FROM clients c") + where);
+    bindSearch(counting);
+    const std::optional<qint64> total = count(counting);
+    if (!total)
         return std::nullopt;
-    const qint64 total = count.value(0).toLongLong();
 
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT ") + kClientColumns + QStringLiteral(" FROM clients c") + where +
@@ -453,12 +468,11 @@ std::optional<QJsonObject> BackofficeStore::clients(const QString& search, bool 
     bindSearch(query);
     query.addBindValue(limit);
     query.addBindValue(static_cast<qint64>(page - 1) * limit);
-    if (!exec(query))
+    const auto data =
+        rows(query, [withStats](const QSqlQuery& row) { return clientFromRow(row, withStats); });
+    if (!data)
         return std::nullopt;
-    QJsonArray data;
-    while (query.next())
-        data.append(clientFromRow(query, withStats));
-    return QJsonObject{{"data", data}, {"total", total}, {"pagination", pagination(page, limit, total)}};
+    return QJsonObject{{"data", *data}, {"total", *total}, {"pagination", pagination(page, limit, *total)}};
 }
 
 std::optional<QJsonObject> BackofficeStore::clientById(qint64 id)
@@ -755,12 +769,12 @@ std::optional<QJsonObject> BackofficeStore::orders(const QString& search, const 
     };
     const QString from = QStringLiteral(" FROM orders o LEFT JOIN clients c ON c.id = o.client_id");
 
-    QSqlQuery count(database());
-    count.prepare(QStringLiteral("SELECT COUNT(*)") + from + where);
-    bindFilters(count);
-    if (!exec(count) || !count.next())
+    QSqlQuery counting(database());
+    counting.prepare(QStringLiteral("SELECT COUNT(*)") + from + where);
+    bindFilters(counting);
+    const std::optional<qint64> total = count(counting);
+    if (!total)
         return std::nullopt;
-    const qint64 total = count.value(0).toLongLong();
 
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT o.id, o.order_number, o.date, o.total_with_tax, o.total_amount, "
@@ -771,23 +785,23 @@ std::optional<QJsonObject> BackofficeStore::orders(const QString& search, const 
     bindFilters(query);
     query.addBindValue(limit);
     query.addBindValue(static_cast<qint64>(page - 1) * limit);
-    if (!exec(query))
+    const auto data = rows(query, [](const QSqlQuery& row) {
+        return QJsonObject{{"id", QString::number(row.value(0).toLongLong())},
+                           {"orderNumber", row.value(1).toString()},
+                           {"date", row.value(2).toString()},
+                           {"totalAmount", row.value(3).toDouble()},
+                           {"subtotal", row.value(4).toDouble()},
+                           {"tax", row.value(5).toDouble()},
+                           {"discount", row.value(6).toDouble()},
+                           {"paidAmount", row.value(7).toDouble()},
+                           {"dueAmount", row.value(8).toDouble()},
+                           {"status", row.value(9).toString()},
+                           {"paymentMethod", row.value(10).toString()},
+                           {"client", orderClient(row, 11)}};
+    });
+    if (!data)
         return std::nullopt;
-    QJsonArray data;
-    while (query.next())
-        data.append(QJsonObject{{"id", QString::number(query.value(0).toLongLong())},
-                                {"orderNumber", query.value(1).toString()},
-                                {"date", query.value(2).toString()},
-                                {"totalAmount", query.value(3).toDouble()},
-                                {"subtotal", query.value(4).toDouble()},
-                                {"tax", query.value(5).toDouble()},
-                                {"discount", query.value(6).toDouble()},
-                                {"paidAmount", query.value(7).toDouble()},
-                                {"dueAmount", query.value(8).toDouble()},
-                                {"status", query.value(9).toString()},
-                                {"paymentMethod", query.value(10).toString()},
-                                {"client", orderClient(query, 11)}});
-    return QJsonObject{{"data", data}, {"pagination", pagination(page, limit, total)}};
+    return QJsonObject{{"data", *data}, {"pagination", pagination(page, limit, *total)}};
 }
 
 std::optional<std::optional<QJsonObject>> BackofficeStore::order(qint64 id, const QString& mediaBase)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -108,6 +109,11 @@ public:
     std::expected<bool, QString> setPrice(const QString& sku, double price);
 
     bool exec(QSqlQuery& query) const;
+    // Runs the query and makes one JSON object of each row; absent when the database failed.
+    std::optional<QJsonArray> rows(QSqlQuery& query,
+                                   const std::function<QJsonObject(const QSqlQuery&)>& row) const;
+    // Runs a "SELECT COUNT(*)" query; absent when the database failed.
+    std::optional<qint64> count(QSqlQuery& query) const;
     // LIKE pattern matching the text anywhere; its own wildcards are escaped with '\'.
     static QString containsPattern(const QString& text);
 

@@ -2,10 +2,8 @@
 
 #include "app/app_prefs.h"
 
-DioFactory::DioFactory(std::shared_ptr<AppPrefs> prefs, QUrl baseUrl, std::chrono::milliseconds sendTimeout,
-                       std::chrono::milliseconds receiveTimeout)
-    : m_prefs(std::move(prefs)), m_baseUrl(std::move(baseUrl)), m_sendTimeout(sendTimeout),
-      m_receiveTimeout(receiveTimeout)
+DioFactory::DioFactory(std::shared_ptr<AppPrefs> prefs, QUrl baseUrl, HttpLimits limits)
+    : m_prefs(std::move(prefs)), m_baseUrl(std::move(baseUrl)), m_limits(limits)
 {
 }
 
@@ -20,7 +18,6 @@ std::shared_ptr<HttpClient> DioFactory::getDio() const
         {"Authorization", " Bearer " + m_prefs->getUserToken().toUtf8()},
         {"Accept", "application/json"},
     };
-    options.sendTimeout = m_sendTimeout;
-    options.receiveTimeout = m_receiveTimeout;
+    options.limits = m_limits;
     return std::make_shared<HttpClient>(std::move(options));
 }

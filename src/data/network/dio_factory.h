@@ -4,7 +4,6 @@
 
 #include <QUrl>
 
-#include <chrono>
 #include <memory>
 
 class AppPrefs;
@@ -14,15 +13,12 @@ class AppPrefs;
 class DioFactory
 {
 public:
-    DioFactory(std::shared_ptr<AppPrefs> prefs, QUrl baseUrl,
-               std::chrono::milliseconds sendTimeout = std::chrono::seconds(120),
-               std::chrono::milliseconds receiveTimeout = std::chrono::seconds(120));
+    DioFactory(std::shared_ptr<AppPrefs> prefs, QUrl baseUrl, HttpLimits limits = {});
 
     std::shared_ptr<HttpClient> getDio() const;
 
 private:
     std::shared_ptr<AppPrefs> m_prefs;
     QUrl m_baseUrl;
-    std::chrono::milliseconds m_sendTimeout;
-    std::chrono::milliseconds m_receiveTimeout;
+    HttpLimits m_limits;
 };

@@ -45,6 +45,10 @@ Failture ErrorHandler::fromTransport(const TransportError& error)
         return toFailture(DataSource::cancel);
     case Kind::badResponse:
         return error.response ? fromBadResponse(*error.response) : toFailture(DataSource::unknown);
+    case Kind::redirectRefused:
+        return {toFailture(DataSource::unknown).code, redirectRefusedMessage};
+    case Kind::answerTooLarge:
+        return {toFailture(DataSource::unknown).code, answerTooLargeMessage};
     case Kind::other:
         break;
     }

@@ -14,6 +14,11 @@ public:
 
     Failture failture;
 
+    // The failures of answers this client refuses itself (code -5, as the
+    // repository's own failures).
+    static inline const QString redirectRefusedMessage = QStringLiteral("Redirect to another server refused");
+    static inline const QString answerTooLargeMessage = QStringLiteral("Answer too large");
+
 private:
     static Failture fromTransport(const TransportError& error);
     static Failture fromBadResponse(const HttpResponse& response);

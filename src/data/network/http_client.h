@@ -35,17 +35,29 @@ struct HttpRequest {
 
 using HttpResult = std::expected<HttpResponse, TransportError>;
 
-struct HttpClientOptions {
-    QUrl baseUrl;
-    QList<HttpHeader> headers;
+// How long one request may take and how much it may bring back.
+struct HttpLimits {
     // Longest time to hand the request body to the network.
     std::chrono::milliseconds sendTimeout = std::chrono::seconds(120);
     // Longest silence from the server once the request is out.
     std::chrono::milliseconds receiveTimeout = std::chrono::seconds(120);
+    // Longest time for the whole request, however busy the server looks: a
+    // server trickling a byte now and then never trips the receive time-out.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(120);
+    // Largest answer body. A catalogue of 100,000 products is about 41 MB.
+    qint64 maxAnswerBytes = qint64(64) * 1024 * 1024;
+};
+
+struct HttpClientOptions {
+    QUrl baseUrl;
+    QList<HttpHeader> headers;
+    HttpLimits limits;
 };
 
 // The one configured HTTP client of the back-office path. Holds no
 // per-request state; requests in flight finish even if the client is dropped.
+// Redirects are followed only within the origin (scheme, host and port) of
+// the request: the headers carry the token and the bodies the password.
 class HttpClient
 {
 public:

@@ -44,7 +44,10 @@ concept JsonRecord = requires(R& record)
 // accept any JSON number and truncate toward zero; numbers are doubles;
 // text must be a string, truth values true/false, records objects and lists
 // arrays of the element type. Anything else makes the whole answer
-// unreadable. Unknown members are skipped.
+// unreadable. Unknown members are skipped. A record type may also offer
+//     const char* missingMember(const R&)
+// naming a member it cannot do without (nullptr when complete); a record
+// without it makes the whole answer unreadable too.
 class JsonReader
 {
 public:
@@ -93,8 +96,14 @@ public:
             if (!matched)
                 skipValue();
         });
-        if (!m_error)
-            out = std::move(record);
+        if (m_error)
+            return;
+        // A record may name members it cannot do without.
+        if constexpr (requires { missingMember(std::as_const(record)); }) {
+            if (const char* missing = missingMember(std::as_const(record)))
+                return fail(missing);
+        }
+        out = std::move(record);
     }
 
     template <typename T> void read(std::optional<Unmapped<T>>& out)

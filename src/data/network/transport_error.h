@@ -23,6 +23,8 @@ struct TransportError {
         badResponse, // status outside 200-299; the response is attached
         cancel,
         connectionError, // refused, host not found, unreachable
+        redirectRefused, // a redirect that would leave the origin of the request
+        answerTooLarge,  // over HttpLimits::maxAnswerBytes
         other,
     };
 

@@ -17,6 +17,13 @@ struct PrinterConfig {
     bool operator==(const PrinterConfig&) const = default;
 };
 
+// Four dot-separated numbers from 0 to 255, as the printer settings screen
+// asks for them.
+bool isDottedIpv4(const QString& text);
+// What a network printer's address may be: a dotted IPv4 address or a host name.
+bool isPrinterAddress(const QString& text);
+bool isPortNumber(qint64 port);
+
 struct MultiPrinterConfig {
     std::optional<PrinterConfig> wireless;
     std::optional<PrinterConfig> usb;

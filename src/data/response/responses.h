@@ -182,6 +182,19 @@ template <typename F> void describe(ProductResponse& r, F&& member)
     member("image", r.image);
 }
 
+// The catalogue sells by id, name and price: a product without one of them
+// would show as a nameless 0.00 card, so the answer is refused instead.
+inline const char* missingMember(const ProductResponse& r)
+{
+    if (!r.id)
+        return "a product id";
+    if (!r.name)
+        return "a product name";
+    if (!r.price)
+        return "a product price";
+    return nullptr;
+}
+
 struct ProductsResponse {
     std::optional<QList<ProductResponse>> data;
     std::optional<Unmapped<int>> total;

@@ -3,6 +3,7 @@
 #include "presentation/clients/view/client_card.h"
 #include "presentation/clients/view/clients_table.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/home/components/add_customer_dialog.h"
 
 #include <QPushButton>
@@ -17,7 +18,7 @@ ClientsView::ClientsView(std::shared_ptr<ClientsCubit> cubit, AppNavigation& nav
     connect(this, &ListPage::compactChanged, this, &ClientsView::redraw);
     connect(m_cubit.get(), &StateHolderBase::stateChanged, this, &ClientsView::redraw);
     redraw();
-    m_cubit->loadClients();
+    startDetached(m_cubit->loadClients());
 }
 
 void ClientsView::redraw()
@@ -28,7 +29,7 @@ void ClientsView::redraw()
         return;
     }
     if (const auto* error = std::get_if<ClientsError>(&state)) {
-        setContent(errorContent(header(), error->message, [this] { m_cubit->loadClients(); }));
+        setContent(errorContent(header(), error->message, [this] { startDetached(m_cubit->loadClients()); }));
         return;
     }
     m_addButton = nullptr;
@@ -58,7 +59,7 @@ QWidget* ClientsView::loadedContent(const ClientsLoaded& state)
     }
     if (state.pagination)
         column->addWidget(pagingBar(*state.pagination, ClientsCubit::pageSize,
-                                    [this](int page) { m_cubit->changePage(page); }));
+                                    [this](int page) { startDetached(m_cubit->changePage(page)); }));
     column->addStretch();
     return content;
 }

@@ -318,8 +318,7 @@ void HomeView::relayout()
 
     if (error) {
         m_errorText->setText(QStringLiteral("Error: ") + error->message);
-        m_errorButton->setText(error->message == tokenExpired ? QStringLiteral("Go to Login")
-                                                              : QStringLiteral("Retry"));
+        m_errorButton->setText(needsLogin(*error) ? QStringLiteral("Go to Login") : QStringLiteral("Retry"));
         m_errorButton->setEnabled(true);
     }
 
@@ -350,12 +349,17 @@ void HomeView::relayout()
     }
 }
 
+bool HomeView::needsLogin(const HomeError& error)
+{
+    return error.message == tokenExpired || error.message == HomeBloc::unreadableVatOptions;
+}
+
 void HomeView::onErrorButton()
 {
     const auto* error = std::get_if<HomeError>(&m_bloc->state());
     if (!error)
         return;
-    if (error->message == tokenExpired) {
+    if (needsLogin(*error)) {
         m_errorButton->setEnabled(false);
         goToLogin();
     } else {
@@ -372,6 +376,12 @@ QCoro::Task<> HomeView::goToLogin()
     co_await std::move(clearUser);
     auto clearTenant = prefs->clearTenantInfo();
     co_await std::move(clearTenant);
+    // A login that brings no VAT rates keeps the stored text: unreadable, it
+    // would send the cashier straight back here.
+    if (prefs->hasUnreadableVatOptions()) {
+        auto clearVat = prefs->saveVatOptions({});
+        co_await std::move(clearVat);
+    }
     if (!self || !navigation)
         co_return;
     dropKeyboardFocus();

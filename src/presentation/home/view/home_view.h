@@ -12,6 +12,7 @@ class AppPrefs;
 class CatalogueArea;
 class ClientsCubit;
 class HomeBloc;
+struct HomeError;
 class KeyHelpOverlay;
 class NetworkImageCache;
 class OrderPanel;
@@ -65,6 +66,8 @@ private:
     void showMessages();
     void resetLater();
     void relayout();
+    // Failures that only a new login mends.
+    static bool needsLogin(const HomeError& error);
     void onErrorButton();
     void addKeys();
     void runKey(SalesAction action);

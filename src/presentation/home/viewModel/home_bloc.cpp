@@ -168,6 +168,10 @@ QCoro::Task<> HomeBloc::loadInitialData(LoadInitialData event)
 {
     emitState(HomeLoading{});
     m_screenWidth = event.screenWidth;
+    if (m_prefs->hasUnreadableVatOptions()) {
+        emitState(HomeError{unreadableVatOptions});
+        co_return;
+    }
 
     // The frame keeps the use cases alive should the bloc go away meanwhile.
     const auto getCategories = m_getCategories;

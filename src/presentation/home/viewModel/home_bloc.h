@@ -30,6 +30,10 @@ class HomeBloc : public StateHolder<HomeState>
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultPrintTimeLimit{60'000};
+    // The load's failure when the stored VAT options cannot be read: selling
+    // would book every sale at 0 % VAT, a login fetches them again.
+    static inline const QString unreadableVatOptions =
+        QStringLiteral("The stored VAT options cannot be read. Log in again to fetch them.");
 
     HomeBloc(std::shared_ptr<GetProductsUsecase> getProducts,
              std::shared_ptr<GetCategoriesUsecase> getCategories,

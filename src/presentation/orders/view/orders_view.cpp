@@ -1,6 +1,7 @@
 #include "presentation/orders/view/orders_view.h"
 
 #include "presentation/base/loading_overlay.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/orders/components/message_bar.h"
 #include "presentation/orders/components/order_card.h"
 #include "presentation/orders/components/orders_table.h"
@@ -30,7 +31,7 @@ OrdersView::OrdersView(std::shared_ptr<OrdersCubit> cubit, AppNavigation& naviga
     connect(this, &ListPage::compactChanged, this, &OrdersView::redraw);
     connect(m_cubit.get(), &StateHolderBase::stateChanged, this, &OrdersView::onState);
     redraw();
-    m_cubit->loadOrders();
+    startDetached(m_cubit->loadOrders());
 }
 
 void OrdersView::onState()
@@ -48,7 +49,7 @@ void OrdersView::redraw()
         return;
     }
     if (const auto* error = std::get_if<OrdersError>(&state)) {
-        setContent(errorContent(header(), error->message, [this] { m_cubit->loadOrders(); }));
+        setContent(errorContent(header(), error->message, [this] { startDetached(m_cubit->loadOrders()); }));
         return;
     }
     m_printButton = nullptr;
@@ -59,7 +60,8 @@ QWidget* OrdersView::header()
 {
     // Always enabled: with nothing selected the holder says so.
     m_printButton = headerButton(QStringLiteral("طباعة"), QStringLiteral("assets/icons/printer.svg"));
-    connect(m_printButton, &QPushButton::clicked, this, [this] { m_cubit->printSelectedOrders(); });
+    connect(m_printButton, &QPushButton::clicked, this,
+            [this] { startDetached(m_cubit->printSelectedOrders()); });
     return pageHeader(QStringLiteral("الطلبات السابقة"), m_printButton);
 }
 
@@ -70,8 +72,9 @@ QWidget* OrdersView::loadedContent(const OrdersLoaded& state)
     column->setSpacing(12);
     column->addWidget(header());
 
-    const OrderActions actions{[this](const QString& id) { m_cubit->toggleOrderSelection(id); },
-                               [this](const Order& order) { m_cubit->downloadInvoice(order); }};
+    const OrderActions actions{
+        [this](const QString& id) { m_cubit->toggleOrderSelection(id); },
+        [this](const Order& order) { startDetached(m_cubit->downloadInvoice(order)); }};
     if (state.orders.isEmpty()) {
         column->addWidget(emptyBlock(state.searchQuery, QStringLiteral("لا يوجد طلبات")));
     } else if (isCompact()) {
@@ -83,7 +86,7 @@ QWidget* OrdersView::loadedContent(const OrdersLoaded& state)
     }
     if (state.pagination)
         column->addWidget(pagingBar(*state.pagination, OrdersCubit::pageSize,
-                                    [this](int page) { m_cubit->changePage(page); }));
+                                    [this](int page) { startDetached(m_cubit->changePage(page)); }));
     column->addStretch();
     return content;
 }

@@ -48,16 +48,7 @@ void PrinterSettingsCubit::close()
 
 bool PrinterSettingsCubit::isValidIpAddress(const QString& text)
 {
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4)
-        return false;
-    for (const QString& part : parts) {
-        bool isNumber = false;
-        const int value = part.toInt(&isNumber, 10);
-        if (!isNumber || value < 0 || value > 255)
-            return false;
-    }
-    return true;
+    return isDottedIpv4(text);
 }
 
 void PrinterSettingsCubit::loadConfig()
@@ -198,7 +189,7 @@ QCoro::Task<> PrinterSettingsCubit::saveConfig()
     if (!ip.isEmpty() && !isValidIpAddress(ip))
         error = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
     const std::optional<int> port = portText.isEmpty() ? std::nullopt : portNumber(portText);
-    if (!portText.isEmpty() && (!port || *port < 1 || *port > 65535) && !error)
+    if (!portText.isEmpty() && (!port || !isPortNumber(*port)) && !error)
         error = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
     if (error) {
         notify(*error, true);
