@@ -26,6 +26,7 @@ const QString printerIp = QStringLiteral("PRINTER_IP");
 const QString printerPort = QStringLiteral("PRINTER_PORT");
 const QString usbPrinterName = QStringLiteral("USB_PRINTER_NAME");
 const QString wirelessEnabled = QStringLiteral("WIRELESS_PRINTING_ENABLED");
+const QString wirelessSwitchedOff = QStringLiteral("WIRELESS_SWITCHED_OFF_UNREACHABLE");
 const QString usbEnabled = QStringLiteral("USB_PRINTING_ENABLED");
 const QString wirelessMode = QStringLiteral("WIRELESS_PRINT_MODE");
 const QString usbMode = QStringLiteral("USB_PRINT_MODE");
@@ -393,7 +394,19 @@ bool AppPrefs::isWirelessPrintingEnabled() const
 
 QCoro::Task<bool> AppPrefs::saveWirelessPrintingEnabled(bool enabled)
 {
+    erase(Key::wirelessSwitchedOff);
     co_return store(Key::wirelessEnabled, enabled);
+}
+
+QCoro::Task<bool> AppPrefs::switchOffUnreachableWireless()
+{
+    const bool flagged = store(Key::wirelessSwitchedOff, true);
+    co_return store(Key::wirelessEnabled, false) && flagged;
+}
+
+bool AppPrefs::isWirelessSwitchedOffUnreachable() const
+{
+    return !isWirelessPrintingEnabled() && m_settings->value(Key::wirelessSwitchedOff, false).toBool();
 }
 
 bool AppPrefs::isUsbPrintingEnabled() const
@@ -442,6 +455,7 @@ QCoro::Task<void> AppPrefs::resetAllPrinterSettings()
     auto self = shared_from_this();
     co_await clearPrinterConfig();
     co_await clearUsbPrinterConfig();
-    for (const QString& key : {Key::wirelessEnabled, Key::usbEnabled, Key::wirelessMode, Key::usbMode})
+    for (const QString& key :
+         {Key::wirelessEnabled, Key::wirelessSwitchedOff, Key::usbEnabled, Key::wirelessMode, Key::usbMode})
         erase(key);
 }

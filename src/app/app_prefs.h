@@ -74,7 +74,12 @@ public:
     QCoro::Task<bool> clearUsbPrinterConfig();
     MultiPrinterConfig getMultiPrinterConfig() const;
     bool isWirelessPrintingEnabled() const;
+    // The cashier's choice; it also ends a switch-off by printing (below).
     QCoro::Task<bool> saveWirelessPrintingEnabled(bool enabled);
+    // Printing switched the network printer off because it could not be reached;
+    // stays so until the cashier sets the switch again.
+    QCoro::Task<bool> switchOffUnreachableWireless();
+    bool isWirelessSwitchedOffUnreachable() const;
     bool isUsbPrintingEnabled() const;
     QCoro::Task<bool> saveUsbPrintingEnabled(bool enabled);
     PrintMode getWirelessPrintMode() const;

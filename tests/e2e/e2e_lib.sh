@@ -196,6 +196,14 @@ ui_text() {
     ($2 == role || role == "*") && ($3 == name || $10 == name) && $8 ~ /showing/ { print $9; exit }' "$E2E_RUN/tree.txt"
 }
 
+# expect_named WHAT: fails when a shown control a person can press has no
+# accessible name (WHAT names the screen in the message).
+expect_named() {
+  local nameless
+  nameless=$("$E2E_PROBE" unnamed TarvendoCashier) || fail "no accessibility tree on $1"
+  [ -z "$nameless" ] || fail "$1: controls without an accessible name: $(tr '\n' ';' <<<"$nameless")"
+}
+
 # ui_wait SECONDS ROLE NAME: waits until the element is shown.
 ui_wait() {
   local seconds="$1"

@@ -2,6 +2,8 @@
 //   e2e_probe tree APP   the accessibility tree of application APP, one line per element:
 //                        depth, role, name, x, y, width, height (screen), states, text,
 //                        description (a tool tip)
+//   e2e_probe unnamed APP the shown controls a person can press that have no
+//                        accessible name: role, x, y, width, height, description
 //   e2e_probe qr PNG     the text of the QR code in the picture PNG
 // Exit code 1 when the application or the QR code is not found.
 #include <QImage>
@@ -9,6 +11,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <atspi/atspi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -61,38 +64,76 @@ std::string textOf(AtspiAccessible* element)
     return content;
 }
 
-void printTree(AtspiAccessible* element, int depth)
-{
-    GError* error = nullptr;
-    const std::string role = takeText(atspi_accessible_get_role_name(element, &error));
-    g_clear_error(&error);
-    const std::string name = takeText(atspi_accessible_get_name(element, &error));
-    g_clear_error(&error);
-    const std::string description = takeText(atspi_accessible_get_description(element, &error));
-    g_clear_error(&error);
+// What one element says about itself.
+struct Element {
+    std::string role, name, description;
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+Element readElement(AtspiAccessible* element)
+{
+    Element e;
+    GError* error = nullptr;
+    e.role = takeText(atspi_accessible_get_role_name(element, &error));
+    g_clear_error(&error);
+    e.name = takeText(atspi_accessible_get_name(element, &error));
+    g_clear_error(&error);
+    e.description = takeText(atspi_accessible_get_description(element, &error));
+    g_clear_error(&error);
     if (AtspiComponent* component = atspi_accessible_get_component_iface(element)) {
         if (AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error)) {
-            x = rect->x, y = rect->y, width = rect->width, height = rect->height;
+            e.x = rect->x, e.y = rect->y, e.width = rect->width, e.height = rect->height;
             g_free(rect);
         }
         g_clear_error(&error);
         g_object_unref(component);
     }
-    std::printf("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\n", depth, role.c_str(), name.c_str(), x, y, width,
-                height, statesOf(element).c_str(), textOf(element).c_str(), description.c_str());
+    return e;
+}
+
+template <typename Visit> void forEachChild(AtspiAccessible* element, Visit visit)
+{
+    GError* error = nullptr;
     const int count = atspi_accessible_get_child_count(element, &error);
     g_clear_error(&error);
     for (int i = 0; i < count; ++i) {
         if (AtspiAccessible* child = atspi_accessible_get_child_at_index(element, i, &error)) {
-            printTree(child, depth + 1);
+            visit(child);
             g_object_unref(child);
         }
         g_clear_error(&error);
     }
 }
 
-int tree(const std::string& application)
+void printTree(AtspiAccessible* element, int depth)
+{
+    const Element e = readElement(element);
+    std::printf("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\n", depth, e.role.c_str(), e.name.c_str(), e.x, e.y,
+                e.width, e.height, statesOf(element).c_str(), textOf(element).c_str(), e.description.c_str());
+    forEachChild(element, [depth](AtspiAccessible* child) { printTree(child, depth + 1); });
+}
+
+bool isPressable(const std::string& role)
+{
+    static const std::string kRoles[] = {"push button", "toggle button",   "check box",       "radio button",
+                                         "menu item",   "check menu item", "radio menu item", "link",
+                                         "combo box",   "page tab",        "spin button"};
+    return std::ranges::find(kRoles, role) != std::end(kRoles);
+}
+
+void printNameless(AtspiAccessible* element)
+{
+    // Nothing under a hidden element shows either.
+    if (statesOf(element).find("showing") == std::string::npos)
+        return;
+    const Element e = readElement(element);
+    if (isPressable(e.role) && e.name.find_first_not_of(' ') == std::string::npos)
+        std::printf("%s\t%d\t%d\t%d\t%d\t%s\n", e.role.c_str(), e.x, e.y, e.width, e.height,
+                    e.description.c_str());
+    forEachChild(element, printNameless);
+}
+
+int forApplication(const std::string& application, void (*visit)(AtspiAccessible*))
 {
     if (atspi_init() < 0)
         return 1;
@@ -107,7 +148,7 @@ int tree(const std::string& application)
         if (!app)
             continue;
         if (takeText(atspi_accessible_get_name(app, &error)) == application) {
-            printTree(app, 0);
+            visit(app);
             found = true;
         }
         g_clear_error(&error);
@@ -115,6 +156,11 @@ int tree(const std::string& application)
     }
     g_object_unref(desktop);
     return found ? 0 : 1;
+}
+
+void printWholeTree(AtspiAccessible* app)
+{
+    printTree(app, 0);
 }
 
 int readQr(const QString& path)
@@ -137,9 +183,11 @@ int main(int argc, char** argv)
 {
     const std::string command = argc == 3 ? argv[1] : "";
     if (command == "tree")
-        return tree(argv[2]);
+        return forApplication(argv[2], printWholeTree);
+    if (command == "unnamed")
+        return forApplication(argv[2], printNameless);
     if (command == "qr")
         return readQr(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: e2e_probe tree APP | e2e_probe qr PNG\n");
+    std::fprintf(stderr, "usage: e2e_probe tree APP | e2e_probe unnamed APP | e2e_probe qr PNG\n");
     return 2;
 }

@@ -20,6 +20,7 @@ after_login() { on_sales_screen || ui_has label /home; }
 wait_until 30 "the screen after login" after_login
 ui_has label /home && skip "the sales screen (HomeView) is not built yet: login reached /home, which shows a placeholder"
 shot sales-screen
+expect_named "the sales screen"
 
 # The three products, in catalogue order, as the back office has them.
 catalogue=$(api /pos/products)
@@ -87,6 +88,7 @@ payment_name=$(jq -r .name <<<"$payment_json")
 ui_click label "$vat_title"
 ui_click label "$payment_name"
 shot order-ready
+expect_named "the order panel, filled"
 # The panel's total: the three lines, the edited price included, plus 15 % VAT.
 total=$(printf '%.2f' "$(jq -n "($edited_price + $price2 + $price3) as \$s | \$s + (\$s * 0.15 * 100 | round / 100)")")
 ui_has label "$total" || fail "the order panel does not show the total $total"
@@ -148,6 +150,8 @@ wait_until 30 "the order history" on_orders_screen
 ui_has label /orders && skip "the orders screen (OrdersView) is not built yet: /orders shows a placeholder"
 ui_wait 30 "*" "$order_id"
 shot orders-screen
+expect_named "the order history"
+ui_has label "المنتجات" && fail "the sales screen is reported as showing under the order history"
 at=$(ui_find_near "*" "$order_id" "push button") || fail "no selection marker in the row of order $order_id"
 # shellcheck disable=SC2086
 click_at $at

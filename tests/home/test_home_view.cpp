@@ -399,6 +399,37 @@ private Q_SLOTS:
             QCOMPARE(sidebar->phone()->text(), phone);
     }
 
+    // A receipt that printed with a printer needing attention raises a warning as well.
+    void printWarningAfterTheReceipt()
+    {
+        const QString nearEnd = QStringLiteral("الطابعة اللاسلكية: الورق قارب على النفاد");
+        m_screen->home.printer->script.reset();
+        m_screen->home.printer->script.answer(PrintResult{true, "تم", nearEnd});
+        m_screen->open();
+        m_screen->bloc().add(AddToCart{product(1), 1});
+        m_screen->bloc().add(ToggleDefaultCustomer{});
+        m_screen->bloc().add(Checkout{});
+        QTRY_VERIFY(m_screen->toasts().contains({Toast::warning, nearEnd}));
+        QVERIFY(m_screen->toasts().contains({Toast::success, kReceiptSent}));
+    }
+
+    // While printing keeps the configured network printer switched off, a notice
+    // says so; it goes once the switch is set again in the printer settings.
+    void switchedOffPrinterNotice()
+    {
+        const auto& prefs = m_screen->home.prefs;
+        QCoro::waitFor(prefs->savePrinterConfig(PrinterConfig::wireless("192.168.1.50", 9100)));
+        QCoro::waitFor(prefs->switchOffUnreachableWireless());
+        HomeView* view = m_screen->open();
+        QTRY_VERIFY(view->printerSwitchedOffNotice()->isVisible());
+        QVERIFY(view->printerSwitchedOffNotice()->text().contains(QStringLiteral("إعدادات الطابعة")));
+
+        m_screen->navigation->push(QStringLiteral("/printer-settings"));
+        QCoro::waitFor(prefs->saveWirelessPrintingEnabled(true));
+        QVERIFY(m_screen->navigation->pop());
+        QTRY_VERIFY(!view->printerSwitchedOffNotice()->isVisible());
+    }
+
     void sidebarEntriesPushTheirScreens_data()
     {
         QTest::addColumn<int>("entry");

@@ -13,10 +13,13 @@
 #include "presentation/home/components/edit_cart_item_dialog.h"
 #include "presentation/home/components/key_help_overlay.h"
 #include "presentation/home/components/order_panel.h"
+#include "presentation/home/components/product_card_delegate.h"
 #include "presentation/home/components/product_grid_view.h"
 #include "presentation/home/components/sidebar.h"
 #include "presentation/home/view/sales_keys.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +108,27 @@ private:
     {
         for (int id : ids)
             m_screen->bloc().add(AddToCart{product(id), 1});
+    }
+
+    // The controls a person can press, shown under root, that have no name
+    // for a screen reader.
+    static QStringList namelessControls(QAccessibleInterface* root)
+    {
+        static const QList<QAccessible::Role> pressable{QAccessible::Button, QAccessible::CheckBox,
+                                                        QAccessible::RadioButton, QAccessible::ButtonMenu};
+        QStringList nameless;
+        if (!root || root->state().invisible)
+            return nameless;
+        if (pressable.contains(root->role()) && root->text(QAccessible::Name).trimmed().isEmpty())
+            nameless.append(QString::fromLatin1(root->object()->metaObject()->className()) + u' ' +
+                            root->object()->objectName());
+        for (int i = 0; i < root->childCount(); ++i)
+            nameless += namelessControls(root->child(i));
+        return nameless;
+    }
+    static QStringList namelessControls(QWidget* root)
+    {
+        return namelessControls(QAccessible::queryAccessibleInterface(root));
     }
 
 private Q_SLOTS:
@@ -329,6 +353,56 @@ private Q_SLOTS:
         QCOMPARE(panel()->cartRows().first()->removeButton()->toolTip(), QStringLiteral("حذف (Del)"));
         QCOMPARE(panel()->confirmButton()->toolTip(), QStringLiteral("تأكيد الطلب (F12)"));
         QCOMPARE(m_view->sidebar()->entries().at(1)->toolTip(), QStringLiteral("الطلبات السابقة (F9)"));
+    }
+
+    // Every control of the screen and its dialogs has a name, in each state
+    // that shows more of them.
+    void everyPressableControlHasAName()
+    {
+        open();
+        QCOMPARE(namelessControls(m_screen->window.get()), QStringList());
+        // The painted cards' add buttons, one per card in view, press like a tap.
+        ProductGridView* grid = m_view->catalogue()->grid();
+        QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(grid->viewport());
+        QCOMPARE(cards->childCount(), 5);
+        QAccessibleInterface* add = cards->child(2);
+        QCOMPARE(add->role(), QAccessible::Button);
+        QCOMPARE(add->text(QAccessible::Name), QStringLiteral("إضافة Bread"));
+        QCOMPARE(cards->indexOfChild(add), 2);
+        QCOMPARE(
+            add->rect().center(),
+            grid->viewport()->mapToGlobal(
+                ProductCardDelegate::addButtonRect(grid->cardRect(2), grid->layoutDirection()).center()));
+        QCOMPARE(cards->childAt(add->rect().center().x(), add->rect().center().y()), add);
+        add->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(cartIds(), QList<int>{3});
+        m_screen->bloc().add(RemoveFromCart{3});
+        addProducts({1, 3});
+        m_screen->bloc().add(UpdateCartItem{1, 9.0, 1});  // the reset button shows
+        m_screen->bloc().add(SelectClient{someClient()}); // the chosen customer's cross
+        QTest::mouseClick(m_view->catalogue()->sidebarToggle(), Qt::LeftButton);
+        QVERIFY(m_view->sidebar()->isVisible());
+        QVERIFY(panel()->cartRows().first()->resetButton()->isVisible());
+        QCOMPARE(namelessControls(m_screen->window.get()), QStringList());
+        QCOMPARE(panel()->cartRows().first()->removeButton()->accessibleName(),
+                 QStringLiteral("حذف ABC Juice"));
+        press({Qt::Key_F1, {}});
+        QCOMPARE(namelessControls(m_screen->window.get()), QStringList());
+        press({Qt::Key_F1, {}});
+
+        for (const int key : {int(Qt::Key_F4), 0}) {
+            if (key) {
+                press({key, {}});
+            } else {
+                CartItemRow* row = panel()->cartRows().first();
+                QTest::mouseClick(row, Qt::LeftButton, {}, row->nameLabel()->geometry().center());
+            }
+            QPointer<QDialog> dialog;
+            QTRY_VERIFY((dialog = m_screen->window->findChild<QDialog*>()) && dialog->isVisible());
+            QCOMPARE(namelessControls(dialog.data()), QStringList());
+            dialog->reject();
+            QTRY_VERIFY(!dialog || !dialog->isVisible());
+        }
     }
 
     // Escape closes each dialog of the sales screen and sends nothing.

@@ -16,8 +16,9 @@ class FakePrintSpooler final : public PrintSpooler
 {
 public:
     // Scripted behaviour.
-    std::map<std::u16string, std::u16string> printers; // name -> port name
-    std::uint32_t startDocError = 0;                   // non-zero: StartDocPrinter fails with it
+    std::map<std::u16string, std::u16string> printers;   // name -> port name
+    std::map<std::u16string, std::uint32_t> statusFlags; // name -> PRINTER_INFO_2 Status (0 when not listed)
+    std::uint32_t startDocError = 0;                     // non-zero: StartDocPrinter fails with it
     bool startPageFails = false;
     bool endPageFails = false;
     bool endDocFails = false;
@@ -79,6 +80,12 @@ public:
     {
         record("GetPrinter");
         return printers.at(*static_cast<std::u16string*>(handle));
+    }
+    std::optional<std::uint32_t> printerInfo2Status(PrinterHandle handle, std::uint32_t) override
+    {
+        record("GetPrinter status");
+        const auto flags = statusFlags.find(*static_cast<std::u16string*>(handle));
+        return flags == statusFlags.end() ? 0u : flags->second;
     }
     std::uint32_t enumPrinters2Size() override
     {

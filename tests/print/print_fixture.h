@@ -46,7 +46,8 @@ struct PrintFixture {
                 .connectTimeout = milliseconds(2000),
                 .firstRetryPause = milliseconds(5),
                 .secondRetryPause = milliseconds(10),
-                .kickPause = milliseconds(5)};
+                .kickPause = milliseconds(5),
+                .statusTimeout = milliseconds(300)};
     }
 
     QStringList spoolerCalls(const std::string& prefix) const

@@ -64,6 +64,7 @@ struct Setup {
     std::uint32_t createFileError = 0;
     int failingWrite = -1;
     std::uint32_t writeError = 0;
+    std::uint32_t spoolerStatus = 0; // the USB printer's PRINTER_INFO_2 Status flags
 };
 Q_DECLARE_METATYPE(Setup)
 
@@ -192,6 +193,98 @@ private Q_SLOTS:
                               "[PrinterManager] Wireless: All 3 attempts exhausted"}));
     }
 
+    // What the network printer says before the receipt goes: paper end and an open
+    // cover keep the job back with the cause named, a near end prints with a warning,
+    // and a printer that does not answer prints as before, after the short wait.
+    void wirelessCondition_data()
+    {
+        QTest::addColumn<QStringList>("condition");
+        QTest::addColumn<bool>("withUsb");
+        QTest::addColumn<PrintResult>("result");
+        QTest::addColumn<bool>("wirelessPrinted");
+        const QString paperEnd = QStringLiteral("فشلت الطباعة على الطابعة اللاسلكية: نفد الورق");
+        QTest::newRow("ready") << QStringList{} << false << PrintResult{true, printed} << true;
+        QTest::newRow("paper end") << QStringList{"--paper-end"} << false << PrintResult::error(paperEnd)
+                                   << false;
+        QTest::newRow("cover open") << QStringList{"--cover-open"} << false
+                                    << PrintResult::error(
+                                           QStringLiteral("فشلت الطباعة على الطابعة اللاسلكية: الغطاء مفتوح"))
+                                    << false;
+        QTest::newRow("paper near end")
+            << QStringList{"--paper-near-end"} << false
+            << PrintResult{true, printed, QStringLiteral("الطابعة اللاسلكية: الورق قارب على النفاد")} << true;
+        QTest::newRow("no status answer")
+            << QStringList{"--no-status"} << false << PrintResult{true, printed} << true;
+        QTest::newRow("paper end, USB printed")
+            << QStringList{"--paper-end"} << true << PrintResult{true, printed, paperEnd} << false;
+    }
+    void wirelessCondition()
+    {
+        QFETCH(QStringList, condition);
+        QFETCH(bool, withUsb);
+        QFETCH(PrintResult, result);
+        QFETCH(bool, wirelessPrinted);
+        VirtualPrinter printer(condition);
+        QVERIFY(printer.started());
+        PrintFixture fixture;
+        MessageCapture log;
+
+        const auto outcome = QCoro::waitFor(fixture.manager->printWithPerPrinterContent(
+            {PrinterConfig::wireless("127.0.0.1", printer.port),
+             withUsb ? std::optional(PrinterConfig::usb("Receipt")) : std::nullopt},
+            usbReceipt, receipt));
+
+        QCOMPARE(outcome, result);
+        QVERIFY(
+            !printer
+                 .waitForLine(QRegularExpression("^connection 1: (answered|ignored) status requests 2=.*,4="))
+                 .isEmpty());
+        if (wirelessPrinted)
+            QCOMPARE(readFile(jobBase(printer.waitForLine(QRegularExpression("^job 1: "))) + ".bin"),
+                     receipt);
+        else
+            QVERIFY(log.linesWith("[NativeTcp] ✅ Android: Connected").size() == 1); // no connection for a job
+        QVERIFY(fixture.prefs->isWirelessPrintingEnabled());
+    }
+
+    // Once the cause is gone the same job prints; the printer's condition changes while it runs.
+    void printsOnceTheCauseIsGone()
+    {
+        VirtualPrinter printer({"--cover-open"});
+        QVERIFY(printer.started());
+        PrintFixture fixture;
+        const MultiPrinterConfig config{PrinterConfig::wireless("127.0.0.1", printer.port), std::nullopt};
+
+        QVERIFY(!QCoro::waitFor(fixture.manager->printWithPerPrinterContent(config, {}, receipt)).success);
+        printer.command("ready");
+        QVERIFY(!printer.waitForLine(QRegularExpression("^condition: ready")).isEmpty());
+        QCOMPARE(QCoro::waitFor(fixture.manager->printWithPerPrinterContent(config, {}, receipt)),
+                 (PrintResult{true, printed}));
+        QCOMPARE(readFile(jobBase(printer.waitForLine(QRegularExpression("^job 1: "))) + ".bin"), receipt);
+    }
+
+    // A printer that printing switched off is named in the failure, this job and the
+    // next, until the cashier sets the switch again.
+    void switchedOffPrinterIsNamed()
+    {
+        VirtualPrinter printer({"--refuse"});
+        QVERIFY(printer.started());
+        PrintFixture fixture;
+        const MultiPrinterConfig config{PrinterConfig::wireless("127.0.0.1", printer.port), std::nullopt};
+        const PrintResult switchedOff = PrintResult::error(wirelessSwitchedOffMessage());
+
+        QCOMPARE(QCoro::waitFor(fixture.manager->printWithPerPrinterContent(config, {}, receipt)),
+                 switchedOff);
+        QVERIFY(fixture.prefs->isWirelessSwitchedOffUnreachable());
+        QCOMPARE(QCoro::waitFor(fixture.manager->printWithPerPrinterContent(config, {}, receipt)),
+                 switchedOff);
+
+        QCoro::waitFor(fixture.prefs->saveWirelessPrintingEnabled(false));
+        QVERIFY(!fixture.prefs->isWirelessSwitchedOffUnreachable());
+        QCOMPARE(QCoro::waitFor(fixture.manager->printWithPerPrinterContent(config, {}, receipt)),
+                 PrintResult::error(nothingAttempted));
+    }
+
     void outcomes_data()
     {
         QTest::addColumn<Setup>("setup");
@@ -220,6 +313,13 @@ private Q_SLOTS:
             << QStringList{"StartDocPrinter Tarvendo Receipt RAW", "StartDocPrinter CashDrawerKick RAW"};
         QTest::newRow("USB printed, direct kick works")
             << Setup{.usb = usb} << PrintResult{true, printed} << receiptJob;
+        QTest::newRow("USB out of paper: no job")
+            << Setup{.usb = usb, .spoolerStatus = 0x10}
+            << PrintResult::error("فشلت الطباعة على طابعة USB: نفد الورق") << QStringList{};
+        QTest::newRow("USB cover open and offline: no job")
+            << Setup{.usb = usb, .spoolerStatus = 0x400080}
+            << PrintResult::error("فشلت الطباعة على طابعة USB: الغطاء مفتوح، الطابعة غير متصلة")
+            << QStringList{};
     }
 
     void outcomes()
@@ -233,6 +333,7 @@ private Q_SLOTS:
         fixture.spooler->createFileError = setup.createFileError;
         fixture.spooler->failingWrite = setup.failingWrite;
         fixture.spooler->writeError = setup.writeError;
+        fixture.spooler->statusFlags[u"Receipt"] = setup.spoolerStatus;
         MessageCapture log;
 
         QCOMPARE(QCoro::waitFor(fixture.manager->printWithPerPrinterContent({setup.wireless, setup.usb},

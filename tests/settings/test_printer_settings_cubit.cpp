@@ -192,21 +192,32 @@ private Q_SLOTS:
     void wirelessTest_data()
     {
         QTest::addColumn<QString>("ip");
-        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QStringList>("printerArguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("printer answers") << " 127.0.0.1 " << false << "تم الاتصال بالطابعة اللاسلكية بنجاح";
+        QTest::addColumn<bool>("failure");
+        const QString connected = QStringLiteral("تم الاتصال بالطابعة اللاسلكية بنجاح");
+        QTest::newRow("printer answers") << " 127.0.0.1 " << QStringList{} << connected << false;
         QTest::newRow("printer refuses")
-            << "127.0.0.1" << true
+            << "127.0.0.1" << QStringList{"--refuse"}
             << "فشل الاتصال: تأكد من أن:\n1. الجهاز متصل بنفس شبكة WiFi\n2. الطابعة تعمل وموصلة بالشبكة\n"
-               "فشل الاتصال: Connection refused";
-        QTest::newRow("no address") << "  " << false << "يرجى إدخال عنوان IP الطابعة أولاً";
+               "فشل الاتصال: Connection refused"
+            << true;
+        QTest::newRow("no address") << "  " << QStringList{} << "يرجى إدخال عنوان IP الطابعة أولاً" << true;
+        QTest::newRow("paper near end")
+            << "127.0.0.1" << QStringList{"--paper-near-end"} << "متصلة — الورق قارب على النفاد" << false;
+        QTest::newRow("paper end and cover open") << "127.0.0.1" << QStringList{"--paper-end", "--cover-open"}
+                                                  << "متصلة — الغطاء مفتوح، نفد الورق" << true;
+        QTest::newRow("status not answered")
+            << "127.0.0.1" << QStringList{"--no-status"} << connected << false;
     }
     void wirelessTest()
     {
         QFETCH(QString, ip);
-        QFETCH(bool, refuse);
+        QFETCH(QStringList, printerArguments);
         QFETCH(QString, message);
-        VirtualPrinter printer(refuse ? QStringList{"--refuse"} : QStringList{});
+        QFETCH(bool, failure);
+        const bool refuse = printerArguments.contains("--refuse");
+        VirtualPrinter printer(printerArguments);
         QVERIFY(printer.started());
         const auto cubit = open();
         cubit->setIpText(ip);
@@ -217,13 +228,15 @@ private Q_SLOTS:
         QCoro::waitFor(cubit->testWirelessConnection());
         const bool tried = !ip.trimmed().isEmpty();
         QCOMPARE(noticeText(cubit->state()), message);
-        QCOMPARE(cubit->state().notice->failure, message != "تم الاتصال بالطابعة اللاسلكية بنجاح");
+        QCOMPARE(cubit->state().notice->failure, failure);
         QVERIFY(!cubit->state().testingWireless);
         QCOMPARE(!recorder.states().empty() && recorder.states().front().testingWireless, tried);
         QCOMPARE(log.linesWith("[NativeTcp] Android: Connecting").size(), tried ? 1 : 0);
         if (!refuse && tried) {
             // A connection test prints nothing.
-            QVERIFY(!printer.waitForLine(QRegularExpression("closed without data")).isEmpty());
+            QVERIFY(
+                !printer.waitForLine(QRegularExpression("^connection 1: (answered|ignored) status requests "))
+                     .isEmpty());
             QVERIFY(printer.files().isEmpty());
         }
         // A test changes no setting.

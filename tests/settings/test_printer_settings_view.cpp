@@ -325,7 +325,8 @@ private Q_SLOTS:
         QCOMPARE(log.linesWith("[NativeTcp] Android: Connecting").size(), ip.trimmed().isEmpty() ? 0 : 1);
         if (!refuse && !ip.trimmed().isEmpty()) {
             // A connection test prints nothing.
-            QVERIFY(!printer.waitForLine(QRegularExpression("closed without data")).isEmpty());
+            QVERIFY(!printer.waitForLine(QRegularExpression("^connection 1: answered status requests "))
+                         .isEmpty());
             QVERIFY(printer.files().isEmpty());
         }
         // A test changes no setting.

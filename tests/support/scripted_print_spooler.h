@@ -58,6 +58,10 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<std::uint32_t> printerInfo2Status(PrinterHandle, std::uint32_t) override
+    {
+        return std::nullopt;
+    }
     std::uint32_t enumPrinters2Size() override
     {
         ++enumerations;

@@ -113,6 +113,55 @@ private Q_SLOTS:
             !printer.waitForLine(QRegularExpression("^job 2: .* pages=1 cuts=1 .* truncated=no ")).isEmpty());
     }
 
+    // Status requests that open a connection are answered at once, one byte each,
+    // as the printer's condition says; such a connection makes no job. Later status
+    // requests in a job are listed in its summary but not answered.
+    void answersStatusRequests_data()
+    {
+        QTest::addColumn<QStringList>("condition");
+        QTest::addColumn<QByteArray>("answer"); // for DLE EOT 1, 2, 3, 4
+        QTest::newRow("ready") << QStringList{} << QByteArray::fromHex("12121212");
+        QTest::newRow("paper end") << QStringList{"--paper-end"} << QByteArray::fromHex("1a32127e");
+        QTest::newRow("paper near end") << QStringList{"--paper-near-end"} << QByteArray::fromHex("1212121e");
+        QTest::newRow("cover open") << QStringList{"--cover-open"} << QByteArray::fromHex("1a161212");
+        QTest::newRow("not answering") << QStringList{"--no-status"} << QByteArray();
+    }
+    void answersStatusRequests()
+    {
+        QFETCH(QStringList, condition);
+        QFETCH(QByteArray, answer);
+        VirtualPrinter printer(condition);
+        QVERIFY(printer.started());
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, printer.port);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(QByteArray::fromHex("100401 1004"));
+        socket.flush();
+        socket.write(QByteArray::fromHex("02 100403 100404")); // one request split across writes
+        QByteArray received;
+        QElapsedTimer waited;
+        waited.start();
+        while (received.size() < 4 && waited.elapsed() < (answer.isEmpty() ? 300 : 5000)) {
+            socket.waitForReadyRead(50);
+            received += socket.readAll();
+        }
+        QCOMPARE(received, answer);
+        socket.disconnectFromHost();
+        QVERIFY(!printer
+                     .waitForLine(QRegularExpression(
+                         "^connection 1: (answered|ignored) status requests 1=..,2=..,3=..,4=..$"))
+                     .isEmpty());
+
+        QVERIFY(sendJob(printer.port, kReceipt + QByteArray::fromHex("100402")));
+        const QString line = printer.waitForLine(QRegularExpression("^job 1: "));
+        QVERIFY2(line.contains("status=1"), qPrintable(line));
+        const QJsonObject summary = QJsonDocument::fromJson(readFile(jobBase(line) + ".json")).object();
+        QCOMPARE(summary["statusRequests"][0].toObject(),
+                 (QJsonObject{{"n", 2}, {"offset", kReceipt.size()}}));
+        QCOMPARE(summary["unknownCommandCount"].toInt(), 0);
+    }
+
     void refusesUntilToldToListen()
     {
         VirtualPrinter printer({"--refuse"});

@@ -18,8 +18,9 @@
 
 namespace
 {
-// "refuse" and "listen" lines on standard input switch the listening port off and on,
-// so that a test can make a till's connection attempts fail and then succeed.
+// Lines on standard input: "refuse" and "listen" switch the listening port off and on,
+// so that a test can make a till's connection attempts fail and then succeed; the
+// condition commands change what the printer answers to status requests.
 void watchStandardInput(VirtualPrinterServer* server)
 {
 #ifdef Q_OS_UNIX
@@ -37,11 +38,7 @@ void watchStandardInput(VirtualPrinterServer* server)
         while ((end = pending->indexOf('\n')) >= 0) {
             const QByteArray command = pending->first(end).trimmed();
             pending->remove(0, end + 1);
-            if (command == "refuse")
-                server->refuse();
-            else if (command == "listen")
-                server->listen();
-            else if (!command.isEmpty())
+            if (!command.isEmpty() && !server->command(command))
                 std::fprintf(stderr, "unknown command on standard input: %s\n", command.constData());
         }
     });

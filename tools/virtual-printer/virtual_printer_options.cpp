@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <utility>
+
 namespace
 {
 const QString kListen = QStringLiteral("listen");
@@ -11,6 +13,10 @@ const QString kCloseAtOnce = QStringLiteral("close-at-once");
 const QString kStall = QStringLiteral("stall");
 const QString kBytesPerSecond = QStringLiteral("bytes-per-second");
 const QString kCloseAfter = QStringLiteral("close-after");
+const QString kPaperEnd = QStringLiteral("paper-end");
+const QString kPaperNearEnd = QStringLiteral("paper-near-end");
+const QString kCoverOpen = QStringLiteral("cover-open");
+const QString kNoStatus = QStringLiteral("no-status");
 
 void describe(QCommandLineParser& parser)
 {
@@ -23,10 +29,20 @@ void describe(QCommandLineParser& parser)
         "  job-<date>-<time>-<n>.json     summary: text lines, images, QR codes, cuts,\n"
         "                                 drawer kicks, unknown commands\n"
         "and prints one line per job on standard output:\n"
-        "  job <n>: <bytes> bytes, pages=<p> cuts=<c> qr=<q> kicks=<pins> unknown=<u> truncated=<yes|no> -> "
-        "<folder>/<base>\n"
+        "  job <n>: <bytes> bytes, pages=<p> cuts=<c> qr=<q> kicks=<pins> unknown=<u> truncated=<yes|no> "
+        "status=<s> -> <folder>/<base>\n"
         "Other lines: \"listening on HOST:PORT\", \"refusing on HOST:PORT\", and one line for each\n"
-        "connection that did not make a job.\n"
+        "connection that did not make a job; a connection that only asked for the status makes none:\n"
+        "  connection <n>: answered status requests <n>=<byte hex>,...   (or: ignored status requests)\n"
+        "\n"
+        "Real-time status requests (DLE EOT n, n = 1 printer, 2 off-line cause, 3 error cause,\n"
+        "4 paper roll sensor) that open a connection are answered at once with one status byte\n"
+        "each, like a thermal printer; the job summary lists every status request (statusRequests).\n"
+        "Its condition (combines with the fault modes below; also set on standard input):\n"
+        "  --paper-end            paper roll end: off-line, paper end\n"
+        "  --paper-near-end       paper roll near its end (still prints)\n"
+        "  --cover-open           cover open: off-line\n"
+        "  --no-status            answers no status request\n"
         "\n"
         "Fault modes, for testing what a till does with a misbehaving printer (choose at most one\n"
         "of --close-at-once, --stall, --bytes-per-second, --close-after; --refuse combines with them):\n"
@@ -39,6 +55,9 @@ void describe(QCommandLineParser& parser)
         "Standard input takes one command per line while running:\n"
         "  refuse    stop listening (new connections are refused)\n"
         "  listen    listen again on the same address and port\n"
+        "  paper-end, paper-near-end, cover-open, no-status\n"
+        "            set that condition (they add up)\n"
+        "  ready     clears them all: paper in, cover closed, answering\n"
         "\n"
         "Example:\n"
         "  tarvendo-virtual-printer --listen 127.0.0.1:9100 --out demo-data/receipts"));
@@ -55,6 +74,10 @@ void describe(QCommandLineParser& parser)
         {kBytesPerSecond, QStringLiteral("Read each connection slowly, N bytes per second."),
          QStringLiteral("N")},
         {kCloseAfter, QStringLiteral("Close each connection after reading N bytes."), QStringLiteral("N")},
+        {kPaperEnd, QStringLiteral("Report the paper roll's end.")},
+        {kPaperNearEnd, QStringLiteral("Report the paper roll near its end.")},
+        {kCoverOpen, QStringLiteral("Report the cover open.")},
+        {kNoStatus, QStringLiteral("Answer no status request.")},
     });
 }
 
@@ -67,6 +90,53 @@ std::expected<qint64, QString> positiveNumber(const QCommandLineParser& parser, 
     return value;
 }
 } // namespace
+
+quint8 PrinterCondition::statusByte(int n) const
+{
+    // Bits 1 and 4 are always set in a status byte.
+    quint8 byte = 0x12;
+    switch (n) {
+    case 1:
+        return (paperEnd || coverOpen) ? byte | 0x08 : byte; // off-line
+    case 2:
+        return byte | (coverOpen ? 0x04 : 0) | (paperEnd ? 0x20 : 0);
+    case 4:
+        return byte | ((paperEnd || paperNearEnd) ? 0x0C : 0) | (paperEnd ? 0x60 : 0);
+    default:
+        return byte;
+    }
+}
+
+bool PrinterCondition::apply(const QByteArray& command)
+{
+    if (command == "ready")
+        *this = {};
+    else if (command == "paper-end")
+        paperEnd = true;
+    else if (command == "paper-near-end")
+        paperNearEnd = true;
+    else if (command == "cover-open")
+        coverOpen = true;
+    else if (command == "no-status")
+        silent = true;
+    else
+        return false;
+    return true;
+}
+
+QString PrinterCondition::describe() const
+{
+    QStringList set;
+    const std::pair<bool, const QString*> flags[] = {{paperEnd, &kPaperEnd},
+                                                     {paperNearEnd, &kPaperNearEnd},
+                                                     {coverOpen, &kCoverOpen},
+                                                     {silent, &kNoStatus}};
+    for (const auto& [on, name] : flags) {
+        if (on)
+            set << *name;
+    }
+    return set.isEmpty() ? QStringLiteral("ready") : set.join(QLatin1Char(','));
+}
 
 QString VirtualPrinterOptions::helpText()
 {
@@ -100,6 +170,10 @@ std::expected<VirtualPrinterOptions, QString> VirtualPrinterOptions::parse(const
     if (options.outFolder.isEmpty())
         return std::unexpected(QStringLiteral("--out DIR is required"));
     options.refuse = parser.isSet(kRefuse);
+    for (const QString& name : {kPaperEnd, kPaperNearEnd, kCoverOpen, kNoStatus}) {
+        if (parser.isSet(name))
+            options.condition.apply(name.toLatin1());
+    }
 
     int faults = 0;
     if (parser.isSet(kCloseAtOnce)) {

@@ -21,6 +21,11 @@ constexpr int kSmallReceiveBuffer = 4096;
 struct Job {
     QByteArray bytes;
     bool finished = false;
+    // Status requests are answered while they open the connection; the first other
+    // byte ends that (inside a raster image 10 04 is only data).
+    qsizetype statusScanned = 0;
+    bool inStatusPrefix = true;
+    QStringList answers; // "n=byte" for each answered request
 };
 
 QString peerOf(const QTcpSocket* socket)
@@ -85,6 +90,19 @@ void VirtualPrinterServer::refuse()
     say(QStringLiteral("refusing on %1").arg(m_address));
 }
 
+bool VirtualPrinterServer::command(const QByteArray& line)
+{
+    if (line == "refuse")
+        refuse();
+    else if (line == "listen")
+        listen();
+    else if (m_options.condition.apply(line))
+        say(QStringLiteral("condition: ") + m_options.condition.describe());
+    else
+        return false;
+    return true;
+}
+
 void VirtualPrinterServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -113,13 +131,39 @@ void VirtualPrinterServer::accept()
 void VirtualPrinterServer::receive(QTcpSocket* socket, int connection)
 {
     auto job = std::make_shared<Job>();
-    auto finish = [this, socket, connection, job] {
+    // Answers the status requests that arrived, at once, like a printer's real-time commands.
+    auto answer = [this, socket, job] {
+        while (job->inStatusPrefix && job->statusScanned < job->bytes.size()) {
+            const QByteArray rest = job->bytes.sliced(
+                job->statusScanned, std::min<qsizetype>(3, job->bytes.size() - job->statusScanned));
+            if (!QByteArray::fromHex("1004").startsWith(rest.first(std::min<qsizetype>(2, rest.size())))) {
+                job->inStatusPrefix = false;
+                break;
+            }
+            if (rest.size() < 3)
+                return; // the rest of the request is still on its way
+            const int n = quint8(rest[2]);
+            if (n < 1 || n > 4) {
+                job->inStatusPrefix = false;
+                break;
+            }
+            job->statusScanned += 3;
+            const quint8 status = m_options.condition.statusByte(n);
+            job->answers.append(QStringLiteral("%1=%2").arg(n).arg(status, 2, 16, QLatin1Char('0')));
+            if (!m_options.condition.silent && socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(QByteArray(1, char(status)));
+        }
+    };
+    auto finish = [this, socket, connection, job, answer] {
         if (job->finished)
             return;
         job->finished = true;
         if (m_options.fault != FaultMode::closeAfter)
             job->bytes.append(socket->readAll());
-        finishJob(connection, job->bytes);
+        answer();
+        finishJob(connection,
+                  job->inStatusPrefix && job->statusScanned == job->bytes.size() ? QByteArray() : job->bytes,
+                  job->answers);
     };
     connect(socket, &QTcpSocket::disconnected, this, finish);
 
@@ -130,17 +174,21 @@ void VirtualPrinterServer::receive(QTcpSocket* socket, int connection)
         socket->setReadBufferSize(chunk);
         auto* timer = new QTimer(socket);
         timer->setInterval(int(std::max<qint64>(1, 1000 * chunk / rate)));
-        connect(timer, &QTimer::timeout, socket,
-                [socket, job, chunk] { job->bytes.append(socket->read(chunk)); });
+        connect(timer, &QTimer::timeout, socket, [socket, job, chunk, answer] {
+            job->bytes.append(socket->read(chunk));
+            answer();
+        });
         timer->start();
         return;
     }
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, connection, job, finish] {
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, connection, job, finish, answer] {
         if (m_options.fault != FaultMode::closeAfter) {
             job->bytes.append(socket->readAll());
+            answer();
             return;
         }
         job->bytes.append(socket->read(m_options.closeAfterBytes - job->bytes.size()));
+        answer();
         if (job->bytes.size() < m_options.closeAfterBytes)
             return;
         say(QStringLiteral("connection %1 from %2: closed after %3 bytes")
@@ -152,10 +200,16 @@ void VirtualPrinterServer::receive(QTcpSocket* socket, int connection)
     });
 }
 
-void VirtualPrinterServer::finishJob(int connection, const QByteArray& bytes)
+void VirtualPrinterServer::finishJob(int connection, const QByteArray& bytes, const QStringList& answers)
 {
     if (bytes.isEmpty()) {
-        say(QStringLiteral("connection %1: closed without data").arg(connection));
+        if (answers.isEmpty())
+            say(QStringLiteral("connection %1: closed without data").arg(connection));
+        else
+            say(QStringLiteral("connection %1: %2 status requests %3")
+                    .arg(connection)
+                    .arg(m_options.condition.silent ? QStringLiteral("ignored") : QStringLiteral("answered"))
+                    .arg(answers.join(QLatin1Char(','))));
         return;
     }
     const int number = ++m_jobs;
@@ -170,7 +224,8 @@ void VirtualPrinterServer::finishJob(int connection, const QByteArray& bytes)
     QStringList pins;
     for (const DecodedDrawerKick& kick : s.drawerKicks)
         pins.append(QStringLiteral("pin%1").arg(kick.pin));
-    say(QStringLiteral("job %1: %2 bytes, pages=%3 cuts=%4 qr=%5 kicks=%6 unknown=%7 truncated=%8 -> %9")
+    say(QStringLiteral(
+            "job %1: %2 bytes, pages=%3 cuts=%4 qr=%5 kicks=%6 unknown=%7 truncated=%8 status=%9 -> %10")
             .arg(number)
             .arg(bytes.size())
             .arg(s.pages.size())
@@ -179,6 +234,7 @@ void VirtualPrinterServer::finishJob(int connection, const QByteArray& bytes)
             .arg(pins.isEmpty() ? QStringLiteral("none") : pins.join(QLatin1Char(',')))
             .arg(s.unknownCommandCount)
             .arg(s.truncated ? QStringLiteral("yes") : QStringLiteral("no"))
+            .arg(s.statusRequests.size())
             .arg(QDir(m_writer.folder()).filePath(base)));
 }
 

@@ -5,6 +5,7 @@
 #include "data/print/decoder/decoded_job_writer.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -21,11 +22,13 @@ public:
     bool start(QString* error);
     void listen();
     void refuse();
+    // One line from standard input: "refuse", "listen" or a condition; false when unknown.
+    bool command(const QByteArray& line);
 
 private:
     void accept();
     void receive(QTcpSocket* socket, int connection);
-    void finishJob(int connection, const QByteArray& bytes);
+    void finishJob(int connection, const QByteArray& bytes, const QStringList& answers);
     static void say(const QString& line);
 
     VirtualPrinterOptions m_options;

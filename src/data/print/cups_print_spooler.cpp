@@ -238,6 +238,38 @@ std::optional<std::u16string> CupsPrintSpooler::printerInfo2PortName(PrinterHand
     return port;
 }
 
+std::optional<std::uint32_t> CupsPrintSpooler::printerInfo2Status(PrinterHandle handle, std::uint32_t)
+{
+    const auto* printer = printerOf(handle);
+    if (!printer) {
+        fail(errorInvalidHandle);
+        return std::nullopt;
+    }
+    const auto reasons = destinationOption(printer->name, "printer-state-reasons");
+    if (!reasons) {
+        fail(errorInvalidPrinterName);
+        return std::nullopt;
+    }
+    // Reasons carry a "-error", "-warning" or "-report" suffix; the PRINTER_STATUS_ flags of winspool.h.
+    const std::pair<const char*, std::uint32_t> known[] = {
+        {"media-empty", 0x10}, {"media-needed", 0x10}, {"door-open", 0x400000}, {"cover-open", 0x400000},
+        {"media-jam", 0x8},    {"offline", 0x80},      {"shutdown", 0x80},
+    };
+    std::uint32_t flags = 0;
+    std::size_t start = 0;
+    while (start <= reasons->size()) {
+        const auto end = std::min(reasons->find(',', start), reasons->size());
+        const auto reason = std::string_view(*reasons).substr(start, end - start);
+        for (const auto& [name, flag] : known) {
+            if (reason.starts_with(name)) {
+                flags |= flag;
+            }
+        }
+        start = end + 1;
+    }
+    return flags;
+}
+
 std::uint32_t CupsPrintSpooler::enumPrinters2Size()
 {
     cups_dest_t* dests = nullptr;

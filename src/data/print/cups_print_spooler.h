@@ -31,6 +31,8 @@ public:
     std::uint32_t printerInfo2Size(PrinterHandle handle) override;
     std::optional<std::u16string> printerInfo2PortName(PrinterHandle handle,
                                                        std::uint32_t bufferSize) override;
+    // The queue's printer-state-reasons as the Windows flags they stand for.
+    std::optional<std::uint32_t> printerInfo2Status(PrinterHandle handle, std::uint32_t bufferSize) override;
     std::uint32_t enumPrinters2Size() override;
     std::optional<std::vector<std::u16string>> enumPrinters2Names(std::uint32_t bufferSize) override;
     std::optional<FileHandle> createFileForWrite(const std::u16string& path) override;

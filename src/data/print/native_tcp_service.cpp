@@ -106,6 +106,36 @@ QCoro::Task<bool> NativeTcpService::sendData(QByteArray bytes)
     co_return true;
 }
 
+QCoro::Task<std::optional<PrinterStatus>> NativeTcpService::queryStatus(std::chrono::milliseconds timeout)
+{
+    const auto socket = m_socket;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+        log(QStringLiteral("❌ Android: No active socket to ask for the status"));
+        co_return std::nullopt;
+    }
+    socket->readAll(); // anything the printer sent before is no answer to this
+    socket->write(QByteArray::fromHex("100402100404"));
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (socket->bytesAvailable() < 2 && socket->state() == QAbstractSocket::ConnectedState) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds::zero()) {
+            break;
+        }
+        co_await qCoro(socket.get()).waitForReadyRead(left);
+    }
+    if (socket->bytesAvailable() < 2) {
+        log(QStringLiteral("Android: No status answer within %1 ms — status unknown").arg(timeout.count()));
+        co_return std::nullopt;
+    }
+    const QByteArray answer = socket->read(2);
+    const auto status = PrinterStatus::fromEscPos(std::uint8_t(answer[0]), std::uint8_t(answer[1]));
+    log(QStringLiteral("Android: Status %1 — %2")
+            .arg(QString::fromLatin1(answer.toHex(' ')),
+                 status ? status->diagnosticText() : QStringLiteral("not a status answer")));
+    co_return status;
+}
+
 QCoro::Task<> NativeTcpService::disconnect()
 {
     // Cleared first: whatever happens below, the service ends without a connection.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/print/printer_status.h"
 #include "data/print/tcp_connection_result.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 class QTcpSocket;
 
 // Raw bytes to a network receipt printer over one TCP connection at a time.
-// Callers go connect -> sendData -> disconnect; nothing is read back.
+// Callers go connect -> sendData -> disconnect; the only thing read back is
+// the printer's answer to a status request.
 class NativeTcpService
 {
 public:
@@ -32,6 +34,10 @@ public:
     QCoro::Task<TcpConnectionResult> connect(QString host, int port, std::chrono::milliseconds timeout);
     // True when every byte was handed to the operating system.
     QCoro::Task<bool> sendData(QByteArray bytes);
+    // Asks the connected printer for its off-line cause and paper sensor (DLE EOT 2
+    // and 4). Absent when it does not answer within `timeout`, as many printers
+    // do not: the status is then unknown, and printing goes on as before.
+    QCoro::Task<std::optional<PrinterStatus>> queryStatus(std::chrono::milliseconds timeout);
     // Never fails; always ends without a connection.
     QCoro::Task<> disconnect();
     // Drops the connection at once, without flushing or waiting.

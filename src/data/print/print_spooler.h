@@ -41,6 +41,10 @@ public:
     virtual std::optional<std::u16string> printerInfo2PortName(PrinterHandle handle,
                                                                std::uint32_t bufferSize) = 0;
 
+    // The same: PRINTER_INFO_2's Status flags (PRINTER_STATUS_...), absent on failure.
+    virtual std::optional<std::uint32_t> printerInfo2Status(PrinterHandle handle,
+                                                            std::uint32_t bufferSize) = 0;
+
     // EnumPrintersW(PRINTER_ENUM_LOCAL, no name, level 2) without a buffer: the size it needs.
     virtual std::uint32_t enumPrinters2Size() = 0;
     // The same into a buffer of that size: every record's pPrinterName in order, absent on failure.

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDebug>
+#include <QStringList>
 
 namespace
 {
@@ -50,13 +51,30 @@ QCoro::Task<PrintResult> PrinterManager::printWithPerPrinterContent(MultiPrinter
         co_return PrintResult::error(QStringLiteral("لم يتم إعداد الطابعة"));
     }
 
+    // Said to the cashier: why the network printer got nothing, and what needs attention.
+    std::optional<QString> wirelessProblem;
+    QStringList warnings;
     std::optional<QCoro::Task<bool>> wireless;
     if (config.wireless) {
-        if (m_prefs->isWirelessPrintingEnabled() && co_await checkWirelessReachable(*config.wireless)) {
+        WirelessCheck check;
+        if (m_prefs->isWirelessPrintingEnabled()) {
+            check = co_await checkWirelessReachable(*config.wireless);
+        }
+        if (check.status && check.status->blocksPrinting()) {
+            log(QStringLiteral("Skipping wireless print: the printer reports ") +
+                check.status->diagnosticText());
+            wirelessProblem = printerBlockedMessage(PrinterKind::wireless, *check.status);
+        } else if (check.reachable) {
+            if (check.status && check.status->paperNearEnd) {
+                warnings << printerWarningMessage(PrinterKind::wireless, *check.status);
+            }
             wireless.emplace(tryWireless(*config.wireless, wirelessBytes));
         } else {
             log(QStringLiteral(
                 "Skipping wireless print: disabled in settings, invalid config, or not reachable"));
+            if (m_prefs->isWirelessSwitchedOffUnreachable()) {
+                wirelessProblem = wirelessSwitchedOffMessage();
+            }
         }
     }
     std::optional<QCoro::Task<UsbOutcome>> usb;
@@ -68,6 +86,8 @@ QCoro::Task<PrintResult> PrinterManager::printWithPerPrinterContent(MultiPrinter
     int successes = 0;
     int failures = 0;
     std::optional<QString> lastError;
+    // Not counted: no attempt was made; a later failure's message still takes its place.
+    lastError = wirelessProblem;
     if (wireless) {
         if (co_await std::move(*wireless)) {
             log(QStringLiteral("Wireless ✅"));
@@ -83,6 +103,9 @@ QCoro::Task<PrintResult> PrinterManager::printWithPerPrinterContent(MultiPrinter
         if (printed) {
             log(QStringLiteral("USB ✅"));
             ++successes;
+            if (*printed) {
+                warnings << **printed;
+            }
         } else {
             const QString message = printed.error();
             log(QStringLiteral("USB ❌ — ") + message);
@@ -93,29 +116,41 @@ QCoro::Task<PrintResult> PrinterManager::printWithPerPrinterContent(MultiPrinter
     log(QStringLiteral("Done — %1 success, %2 failed").arg(successes).arg(failures));
 
     if (successes > 0) {
-        co_return PrintResult{true, QStringLiteral("تمت الطباعة بنجاح")};
+        // A printer that its state kept from printing is worth a word even when the other printed;
+        // a switched-off one is shown on the sales screen anyway.
+        if (wirelessProblem && *wirelessProblem != wirelessSwitchedOffMessage()) {
+            warnings.prepend(*wirelessProblem);
+        }
+        PrintResult result{true, QStringLiteral("تمت الطباعة بنجاح")};
+        if (!warnings.isEmpty()) {
+            result.warning = warnings.join(u'\n');
+        }
+        co_return result;
     }
     co_return PrintResult::error(
         lastError.value_or(QStringLiteral("فشلت الطباعة على جميع الطابعات المتصلة")));
 }
 
-QCoro::Task<bool> PrinterManager::checkWirelessReachable(PrinterConfig config)
+QCoro::Task<PrinterManager::WirelessCheck> PrinterManager::checkWirelessReachable(PrinterConfig config)
 {
     if (!hasAddress(config)) {
-        co_return false;
+        co_return WirelessCheck{};
     }
     const auto result = co_await m_tcp->connect(*config.ip, *config.port, m_timings.reachabilityTimeout);
     if (result.success) {
+        // On this connection of its own, so that the receipt's job holds only the receipt.
+        auto querying = m_tcp->queryStatus(m_timings.statusTimeout);
+        const std::optional<PrinterStatus> status = co_await std::move(querying);
         m_tcp->dispose();
-        co_return true;
+        co_return WirelessCheck{true, status};
     }
     log(QStringLiteral("Wireless reachability check failed for %1:%2 — %3")
             .arg(*config.ip)
             .arg(*config.port)
             .arg(result.error.value_or(QString())));
     // Stays off for later jobs until the cashier turns it back on.
-    co_await m_prefs->saveWirelessPrintingEnabled(false);
-    co_return false;
+    co_await m_prefs->switchOffUnreachableWireless();
+    co_return WirelessCheck{};
 }
 
 QCoro::Task<bool> PrinterManager::tryWireless(PrinterConfig config, QByteArray bytes)
@@ -215,6 +250,12 @@ QCoro::Task<PrinterManager::UsbOutcome> PrinterManager::tryUsb(PrinterConfig con
         co_return std::unexpected(QStringLiteral("اسم الطابعة غير صالح"));
     }
     const QString name = *config.usbPrinterName;
+    auto asking = m_usb->printerStatus(name);
+    const std::optional<PrinterStatus> status = co_await std::move(asking);
+    if (status && status->blocksPrinting()) {
+        log(QStringLiteral("USB: %1 reports %2 — not printing").arg(name, status->diagnosticText()));
+        co_return std::unexpected(printerBlockedMessage(PrinterKind::usb, *status));
+    }
     if (!co_await m_usb->printBytes(name, bytes)) {
         log(QStringLiteral("USB: printBytes returned false (attempt 1) — no more retries"));
         co_return std::unexpected(
@@ -228,5 +269,8 @@ QCoro::Task<PrinterManager::UsbOutcome> PrinterManager::tryUsb(PrinterConfig con
         const bool kicked = co_await m_usb->kickCashDrawer(name);
         log(QStringLiteral("Spooler kick result for %1: %2").arg(name, boolText(kicked)));
     }
-    co_return UsbOutcome{};
+    if (status && status->paperNearEnd) {
+        co_return UsbOutcome{printerWarningMessage(PrinterKind::usb, *status)};
+    }
+    co_return UsbOutcome{std::nullopt};
 }

@@ -2,6 +2,7 @@
 
 #include "data/print/print_result.h"
 #include "data/print/printer_config.h"
+#include "data/print/printer_status.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -30,6 +31,8 @@ public:
         std::chrono::milliseconds secondRetryPause{1000};
         // Between a printed receipt and its drawer kick.
         std::chrono::milliseconds kickPause{1000};
+        // For the network printer's answer to a status request; many never answer.
+        std::chrono::milliseconds statusTimeout{500};
     };
 
     PrinterManager(std::shared_ptr<NativeTcpService> tcp, std::shared_ptr<UsbPrinterService> usb,
@@ -48,10 +51,14 @@ public:
     static QByteArray assembleKickSequence(const QByteArray& kick);
 
 private:
-    // Printed, or why not in words for the cashier.
-    using UsbOutcome = std::expected<void, QString>;
+    // Printed (with what needs attention soon, if anything), or why not in words for the cashier.
+    using UsbOutcome = std::expected<std::optional<QString>, QString>;
+    struct WirelessCheck {
+        bool reachable = false;
+        std::optional<PrinterStatus> status; // absent when the printer did not say
+    };
 
-    QCoro::Task<bool> checkWirelessReachable(PrinterConfig config);
+    QCoro::Task<WirelessCheck> checkWirelessReachable(PrinterConfig config);
     QCoro::Task<bool> tryWireless(PrinterConfig config, QByteArray bytes);
     QCoro::Task<bool> wirelessAttempt(QString ip, int port, QByteArray bytes, int attempt);
     QCoro::Task<UsbOutcome> tryUsb(PrinterConfig config, QByteArray bytes);

@@ -1,7 +1,9 @@
 #include "data/print/usb_printer_service.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QDebug>
+#include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -79,6 +81,35 @@ QCoro::Task<bool> UsbPrinterService::testPrinter(QString printerName)
     return runGuarded([name = printerName.toStdString()](
                           WindowsUsbPrintService& service) { return service.testPrinter(name); },
                       QStringLiteral("testPrinter"));
+}
+
+QCoro::Task<std::optional<PrinterStatus>> UsbPrinterService::printerStatus(QString printerName,
+                                                                           std::chrono::milliseconds timeout)
+{
+    auto future = QtConcurrent::run(
+        m_worker.get(),
+        [service = m_service, name = printerName.toStdString()]() -> std::optional<std::uint32_t> {
+            try {
+                return service->getPrinterStatusFlags(name);
+            } catch (const std::exception& error) {
+                logLine(std::string("[WinUSB] ❌ [printerStatus] Exception: ") + error.what());
+                return std::nullopt;
+            }
+        });
+    QFutureWatcher<std::optional<std::uint32_t>> watcher;
+    watcher.setFuture(future);
+    if (!future.isFinished()) {
+        co_await qCoro(&watcher, &QFutureWatcherBase::finished, timeout);
+    }
+    if (!future.isFinished()) {
+        logLine("[WinUSB] Printer status of '" + printerName.toStdString() + "' not known in time");
+        co_return std::nullopt;
+    }
+    const auto flags = future.result();
+    if (!flags) {
+        co_return std::nullopt;
+    }
+    co_return PrinterStatus::fromSpoolerFlags(*flags);
 }
 
 QCoro::Task<Result<QStringList>> UsbPrinterService::listAvailablePrinters()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/network/failture.h"
+#include "data/print/printer_status.h"
 #include "data/print/windows_usb_print_service.h"
 
 #include <QByteArray>
@@ -8,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 
@@ -27,6 +30,10 @@ public:
     QCoro::Task<bool> kickCashDrawer(QString printerName);
     QCoro::Task<bool> kickDrawerDirectUsb(QString printerName);
     QCoro::Task<bool> testPrinter(QString printerName);
+    // What the spooler says of the printer, waiting at most `timeout`; absent when
+    // it does not say in time (printing then goes on as before).
+    QCoro::Task<std::optional<PrinterStatus>>
+    printerStatus(QString printerName, std::chrono::milliseconds timeout = std::chrono::seconds(2));
     // A failure only when enumerating itself failed; no printers is an empty list.
     QCoro::Task<Result<QStringList>> listAvailablePrinters();
 

@@ -212,7 +212,9 @@ bool WindowsUsbPrintService::kickCashDrawer(const std::string& printerName)
     }
 }
 
-std::optional<std::string> WindowsUsbPrintService::getPrinterPortName(const std::string& printerName)
+template <typename Read>
+auto WindowsUsbPrintService::withPrinterInfo2(const std::string& printerName, Read read)
+    -> decltype(read(nullptr, 0u))
 {
     PrintSpooler::PrinterHandle handle = nullptr;
     if (!m_spooler->openPrinter(utf8ToUtf16(printerName), &handle)) {
@@ -223,11 +225,27 @@ std::optional<std::string> WindowsUsbPrintService::getPrinterPortName(const std:
     if (needed == 0) {
         return std::nullopt;
     }
-    const auto port = m_spooler->printerInfo2PortName(handle, needed);
-    if (!port || port->empty()) {
-        return std::nullopt;
-    }
-    return utf16ToUtf8(*port);
+    return read(handle, needed);
+}
+
+std::optional<std::string> WindowsUsbPrintService::getPrinterPortName(const std::string& printerName)
+{
+    return withPrinterInfo2(
+        printerName,
+        [this](PrintSpooler::PrinterHandle handle, std::uint32_t size) -> std::optional<std::string> {
+            const auto port = m_spooler->printerInfo2PortName(handle, size);
+            if (!port || port->empty()) {
+                return std::nullopt;
+            }
+            return utf16ToUtf8(*port);
+        });
+}
+
+std::optional<std::uint32_t> WindowsUsbPrintService::getPrinterStatusFlags(const std::string& printerName)
+{
+    return withPrinterInfo2(printerName, [this](PrintSpooler::PrinterHandle handle, std::uint32_t size) {
+        return m_spooler->printerInfo2Status(handle, size);
+    });
 }
 
 bool WindowsUsbPrintService::kickDrawerDirectUsb(const std::string& printerName)

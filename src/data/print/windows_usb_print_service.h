@@ -31,11 +31,17 @@ public:
     std::vector<std::string> listPrinters();
     // Absent when the printer or its port is unknown; exceptions propagate.
     std::optional<std::string> getPrinterPortName(const std::string& printerName);
+    // PRINTER_INFO_2's Status flags; absent when the spooler does not say. Exceptions propagate.
+    std::optional<std::uint32_t> getPrinterStatusFlags(const std::string& printerName);
 
     static void realSleep(std::chrono::milliseconds duration);
 
 private:
     void log(const std::string& message) const;
+    // Opens the printer, learns the size GetPrinter level 2 needs and calls `read`
+    // with the handle and that size; absent when opening or sizing fails.
+    template <typename Read>
+    auto withPrinterInfo2(const std::string& printerName, Read read) -> decltype(read(nullptr, 0u));
     // One write of a RAW job: true when the spooler took every byte; logs nothing.
     bool writeAll(PrintSpooler::PrinterHandle handle, const std::vector<std::uint8_t>& bytes,
                   std::uint32_t* written, std::uint32_t* errorCode);

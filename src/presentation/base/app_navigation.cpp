@@ -3,6 +3,7 @@
 #include "presentation/base/custom_transition_page.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 AppNavigation::AppNavigation(QWidget* host, QObject* parent) : QObject(parent), m_host(host)
@@ -30,6 +31,15 @@ void AppNavigation::show(CustomTransitionPage* page)
     page->show();
     page->raise();
     page->playEnter();
+    // The screen underneath is hidden once the new one covers it, so that it
+    // is neither reported as showing nor reached by keys; it keeps its state.
+    if (!m_stack.isEmpty() && m_stack.last()) {
+        QTimer::singleShot(CustomTransitionPage::kDurationMs, m_stack.last(),
+                           [this, covered = m_stack.last()] {
+                               if (covered && m_stack.last() != covered)
+                                   covered->hide();
+                           });
+    }
     m_stack.append(page);
     Q_EMIT locationChanged(page->location());
 }
@@ -72,8 +82,10 @@ bool AppNavigation::pop()
     if (m_stack.size() < 2)
         return false;
     leave(m_stack.takeLast());
-    if (CustomTransitionPage* top = m_stack.last())
+    if (CustomTransitionPage* top = m_stack.last()) {
+        top->show();
         Q_EMIT locationChanged(top->location());
+    }
     return true;
 }
 

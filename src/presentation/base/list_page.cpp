@@ -60,6 +60,8 @@ ListPage::ListPage(AppNavigation& navigation, std::chrono::milliseconds searchDe
     bar->setContentsMargins(int(AppWidth::s16), int(AppHeight::s8), int(AppWidth::s16), int(AppHeight::s8));
     bar->setSpacing(int(AppWidth::s10));
     m_back = new QToolButton(topBar);
+    m_back->setAccessibleName(QStringLiteral("رجوع"));
+    m_back->setToolTip(m_back->accessibleName());
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setIcon(PrimaryIcon::icon(QStringLiteral("assets/icons/arrow_back.svg"), Qt::black));
@@ -70,8 +72,8 @@ ListPage::ListPage(AppNavigation& navigation, std::chrono::milliseconds searchDe
     m_search = new QLineEdit(topBar);
     m_search->setPlaceholderText(QStringLiteral("ابحث"));
     m_search->setFixedHeight(44);
-    m_search->addAction(PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey),
-                        QLineEdit::LeadingPosition);
+    PrimaryIcon::lead(m_search,
+                      PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey));
     bar->addWidget(m_search, 1);
     column->addWidget(topBar);
 

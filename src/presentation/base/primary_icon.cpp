@@ -2,6 +2,8 @@
 
 #include "presentation/resources/color_manager.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -56,4 +58,9 @@ void PrimaryIcon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap(m_assetPath, m_color, width(), devicePixelRatioF()));
+}
+
+void PrimaryIcon::lead(QLineEdit* field, const QIcon& icon)
+{
+    field->addAction(icon, QLineEdit::LeadingPosition)->setText(field->placeholderText());
 }

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QWidget>
 
+class QLineEdit;
+
 // A vector icon from the assets, drawn square and tinted in one colour.
 class PrimaryIcon : public QWidget
 {
@@ -19,6 +21,9 @@ public:
 
     // The same picture as a QIcon, for buttons and tabs.
     static QIcon icon(const QString& assetPath, const QColor& color, int size = kDefaultSize);
+    // Puts the icon at the field's start. Qt draws it as a button: it is named
+    // after the field's hint, so that no nameless control shows.
+    static void lead(QLineEdit* field, const QIcon& icon);
     static QPixmap pixmap(const QString& assetPath, const QColor& color, int size,
                           qreal devicePixelRatio = 1.0);
 

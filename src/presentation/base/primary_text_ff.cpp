@@ -35,6 +35,7 @@ PrimaryTextFF::PrimaryTextFF(Settings settings, QWidget* parent)
     if (m_settings.isPassword) {
         m_edit->setEchoMode(QLineEdit::Password);
         m_toggle = new QToolButton(m_edit);
+        m_toggle->setAccessibleName(QStringLiteral("إظهار كلمة المرور أو إخفاؤها"));
         m_toggle->setCursor(Qt::PointingHandCursor);
         m_toggle->setAutoRaise(true);
         m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));

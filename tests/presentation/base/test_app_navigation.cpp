@@ -1,6 +1,7 @@
 #include "presentation/base/app_navigation.h"
 #include "presentation/base/custom_transition_page.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QtTest>
@@ -67,6 +68,27 @@ private Q_SLOTS:
         QCOMPARE(m_nav->currentPage()->y(), 120); // 20 % of 600
         QTRY_COMPARE(page->progress(), 1.0);
         QCOMPARE(m_nav->currentPage()->geometry(), QRect(0, 0, 800, 600));
+    }
+
+    // A covered screen is hidden (not reported as showing, not reached by
+    // keys) once the one on top is in place, and comes back on pop.
+    void coveredScreenIsHiddenUntilUncovered()
+    {
+        m_host.show();
+        m_nav->go(QStringLiteral("/home"));
+        QWidget* home = m_nav->currentPage();
+        m_nav->push(QStringLiteral("/orders"));
+        QVERIFY(home->isVisible()); // still seen through the entering screen
+        QTRY_VERIFY(!home->isVisible());
+        QVERIFY(QAccessible::queryAccessibleInterface(home)->state().invisible);
+        m_nav->pop();
+        QVERIFY(home->isVisible());
+        QVERIFY(!QAccessible::queryAccessibleInterface(home)->state().invisible);
+        // Popped before its entrance ended: the screen underneath stays shown.
+        m_nav->push(QStringLiteral("/orders"));
+        m_nav->pop();
+        QTest::qWait(CustomTransitionPage::kDurationMs + 100);
+        QVERIFY(home->isVisible());
     }
 };
 

@@ -17,6 +17,7 @@ namespace
 constexpr quint8 kEsc = 0x1B;
 constexpr quint8 kGs = 0x1D;
 constexpr quint8 kFs = 0x1C;
+constexpr quint8 kDle = 0x10;
 constexpr quint8 kLf = 0x0A;
 constexpr quint8 kHt = 0x09;
 constexpr quint8 kCr = 0x0D;
@@ -159,6 +160,9 @@ private:
         case kFs:
             fsCommand();
             return;
+        case kDle:
+            dleCommand();
+            return;
         case kLf:
             ++m_pos;
             printLine();
@@ -180,6 +184,27 @@ private:
             addCharacter(b);
             ++m_pos;
         }
+    }
+
+    // DLE EOT n asks for a status byte and prints nothing; other DLE commands are not emulated.
+    void dleCommand()
+    {
+        if (!has(2, QStringLiteral("DLE")))
+            return;
+        if (byteAt(m_pos + 1) != 0x04) {
+            report(m_pos, 2,
+                   QStringLiteral("unknown command DLE 0x%1").arg(byteAt(m_pos + 1), 2, 16, QChar('0')));
+            m_pos += 2;
+            return;
+        }
+        if (!has(3, QStringLiteral("DLE EOT")))
+            return;
+        const quint8 n = byteAt(m_pos + 2);
+        if (n >= 1 && n <= 4)
+            m_result.summary.statusRequests.append({n, m_pos});
+        else
+            report(m_pos, 3, QStringLiteral("DLE EOT %1 is not a status request").arg(n));
+        m_pos += 3;
     }
 
     void escCommand()

@@ -74,6 +74,9 @@ QJsonObject EscPosSummary::toJson() const
         return QJsonObject{
             {"pin", kick.pin}, {"onMs", kick.onMs}, {"offMs", kick.offMs}, {"offset", kick.offset}};
     });
+    json["statusRequests"] = arrayOf(statusRequests, [](const DecodedStatusRequest& request) {
+        return QJsonObject{{"n", request.n}, {"offset", request.offset}};
+    });
     json["unknownCommands"] = arrayOf(unknownCommands, issueJson);
     json["unknownCommandCount"] = unknownCommandCount;
     json["truncated"] = truncated ? QJsonValue(issueJson(*truncated)) : QJsonValue();

@@ -74,6 +74,14 @@ struct DecodedDrawerKick {
     bool operator==(const DecodedDrawerKick&) const = default;
 };
 
+// A real-time status request (DLE EOT n); the printer answers it at once.
+struct DecodedStatusRequest {
+    int n = 0; // 1 printer, 2 off-line cause, 3 error cause, 4 paper roll sensor
+    qsizetype offset = 0;
+
+    bool operator==(const DecodedStatusRequest&) const = default;
+};
+
 // An unknown, malformed or ignored command, or where a stream stopped mid-command.
 struct DecodeIssue {
     qsizetype offset = 0;
@@ -99,6 +107,7 @@ struct EscPosSummary {
     QList<DecodedQrCode> qrCodes;
     QList<DecodedCut> cuts;
     QList<DecodedDrawerKick> drawerKicks;
+    QList<DecodedStatusRequest> statusRequests;
     QList<DecodeIssue> unknownCommands; // the first few hundred; see unknownCommandCount
     qsizetype unknownCommandCount = 0;
     std::optional<DecodeIssue> truncated;

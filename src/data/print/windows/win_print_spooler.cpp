@@ -37,6 +37,17 @@ HANDLE printerOf(PrintSpooler::PrinterHandle handle)
     return static_cast<HANDLE>(handle);
 }
 
+// GetPrinterW at level 2 into a buffer of its own; null when it fails.
+std::unique_ptr<std::uint64_t[]> printerInfo2(PrintSpooler::PrinterHandle handle, std::uint32_t bufferSize)
+{
+    auto buffer = recordBuffer(bufferSize);
+    DWORD needed = 0;
+    if (!GetPrinterW(printerOf(handle), 2, reinterpret_cast<LPBYTE>(buffer.get()), bufferSize, &needed)) {
+        return nullptr;
+    }
+    return buffer;
+}
+
 } // namespace
 
 std::shared_ptr<PrintSpooler> makeSystemPrintSpooler()
@@ -127,13 +138,23 @@ std::uint32_t WinPrintSpooler::printerInfo2Size(PrinterHandle handle)
 std::optional<std::u16string> WinPrintSpooler::printerInfo2PortName(PrinterHandle handle,
                                                                     std::uint32_t bufferSize)
 {
-    auto buffer = recordBuffer(bufferSize);
-    DWORD needed = 0;
-    if (!GetPrinterW(printerOf(handle), 2, reinterpret_cast<LPBYTE>(buffer.get()), bufferSize, &needed)) {
+    const auto buffer = printerInfo2(handle, bufferSize);
+    if (!buffer) {
         failed();
         return std::nullopt;
     }
     return fromWide(reinterpret_cast<const PRINTER_INFO_2W*>(buffer.get())->pPortName);
+}
+
+std::optional<std::uint32_t> WinPrintSpooler::printerInfo2Status(PrinterHandle handle,
+                                                                 std::uint32_t bufferSize)
+{
+    const auto buffer = printerInfo2(handle, bufferSize);
+    if (!buffer) {
+        failed();
+        return std::nullopt;
+    }
+    return std::uint32_t(reinterpret_cast<const PRINTER_INFO_2W*>(buffer.get())->Status);
 }
 
 std::uint32_t WinPrintSpooler::enumPrinters2Size()

@@ -22,11 +22,8 @@ BarcodeSearchBar::BarcodeSearchBar(QWidget* parent)
     m_edit->setObjectName(QStringLiteral("productSearch"));
     m_edit->setPlaceholderText(QStringLiteral("ابحث عن منتج أو امسح باركود..."));
     m_edit->setFont(getRegularStyle(15).font);
-    // The icon is drawn as a button: named so that it is not a nameless control.
-    m_edit
-        ->addAction(PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("بحث"));
+    PrimaryIcon::lead(m_edit,
+                      PrimaryIcon::icon(QStringLiteral("assets/icons/search.svg"), ColorManager::grey));
     setToolTip(withSalesKey(QStringLiteral("البحث عن منتج"), SalesAction::focusSearch));
     m_edit->setClearButtonEnabled(false);
 

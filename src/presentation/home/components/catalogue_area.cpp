@@ -93,6 +93,7 @@ void CatalogueArea::render(const HomeLoaded& state)
                                             ColorManager::black));
         m_toggle->setToolTip(hidden ? QStringLiteral("إظهار الشريط الجانبي")
                                     : QStringLiteral("إخفاء الشريط الجانبي"));
+        m_toggle->setAccessibleName(m_toggle->toolTip());
     }
     m_search->setScanning(state.isScanningBarcode);
 

@@ -26,6 +26,7 @@ ChoiceRow::ChoiceRow(const QString& title, const QString& iconAsset, QWidget* pa
     m_mark->setAutoExclusive(false);
     m_mark->setFocusPolicy(Qt::NoFocus);
     m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mark->setAccessibleName(title);
     row->addWidget(m_mark);
     setChecked(false);
 }

@@ -42,6 +42,8 @@ CustomerCard::CustomerCard(bool clearable, QWidget* parent)
 
     if (clearable) {
         m_clear = new QToolButton(this);
+        m_clear->setAccessibleName(QStringLiteral("إزالة العميل"));
+        m_clear->setToolTip(m_clear->accessibleName());
         m_clear->setAutoRaise(true);
         m_clear->setCursor(Qt::PointingHandCursor);
         m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));

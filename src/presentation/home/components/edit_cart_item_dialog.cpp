@@ -50,6 +50,7 @@ EditCartItemDialog::EditCartItemDialog(const CartItem& item, QWidget* parent)
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_name, 1);
     m_close = new QToolButton(this);
+    m_close->setAccessibleName(QStringLiteral("إغلاق"));
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));

@@ -1,8 +1,10 @@
 #include "presentation/home/components/product_grid_view.h"
 
 #include "presentation/home/components/product_card_delegate.h"
+#include "presentation/home/components/product_grid_accessible.h"
 #include "presentation/home/components/product_grid_model.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +21,12 @@ constexpr int kMargin = 4;
 ProductGridView::ProductGridView(ProductGridModel& model, ProductCardDelegate& delegate, QWidget* parent)
     : QAbstractScrollArea(parent), m_model(model), m_delegate(delegate)
 {
+    static const bool accessibleCards = [] {
+        QAccessible::installFactory(&ProductGridAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessibleCards);
+    viewport()->setObjectName(ProductGridAccessible::viewportName);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);

@@ -20,6 +20,7 @@ public:
 
     void setColumnCount(int columns);
     int columnCount() const { return m_columns; }
+    ProductGridModel& model() const { return m_model; }
 
     // Where the card of that row is, in viewport coordinates.
     QRect cardRect(int row) const;

@@ -137,11 +137,22 @@ HomeView::HomeView(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<ClientsCubit>
     }
     m_printingBadge = new PrintingBadge(this);
     m_printError = new PrintErrorBox(this);
+    m_printerNotice = new QLabel(
+        QStringLiteral("الطابعة اللاسلكية متوقفة لتعذر الوصول إليها — فعّلها من إعدادات الطابعة"), this);
+    m_printerNotice->setObjectName(QStringLiteral("printerSwitchedOffNotice"));
+    m_printerNotice->setFont(getMediumStyle(12).font);
+    m_printerNotice->setStyleSheet(
+        QStringLiteral("#printerSwitchedOffNotice { color: white; background: rgba(180, 83, 9, 0.9); "
+                       "border-radius: 8px; padding: 4px 10px; }"));
+    m_printerNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_printerNotice->hide();
     m_keyHelp = new KeyHelpOverlay(this);
     m_keyHelp->hide();
     addKeys();
 
     connect(m_bloc.get(), &StateHolderBase::stateChanged, this, &HomeView::onState);
+    // Back from the printer settings, where the wireless switch may have been set again.
+    connect(&m_navigation, &AppNavigation::locationChanged, this, [this] { relayout(); });
     relayout();
 }
 
@@ -337,6 +348,15 @@ void HomeView::relayout()
         m_printingBadge->move(this->width() - kBadgeMargin - m_printingBadge->width(),
                               height() - kBadgeMargin - m_printingBadge->height());
         m_printingBadge->raise();
+    }
+    // Read afresh: printing switches the printer off, the printer settings switch it on.
+    const bool switchedOff =
+        working && m_prefs->getPrinterConfig().has_value() && m_prefs->isWirelessSwitchedOffUnreachable();
+    m_printerNotice->setVisible(switchedOff);
+    if (switchedOff) {
+        m_printerNotice->adjustSize();
+        m_printerNotice->move(kBadgeMargin, height() - kBadgeMargin - m_printerNotice->height());
+        m_printerNotice->raise();
     }
     m_printError->setVisible(printFailed);
     if (printFailed) {

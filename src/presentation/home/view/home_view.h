@@ -54,6 +54,8 @@ public:
     OrderPanel* orderPanel() const { return m_orderPanel; }
     PrintingBadge* printingBadge() const { return m_printingBadge; }
     PrintErrorBox* printErrorBox() const { return m_printError; }
+    // Shown while printing has switched the configured network printer off.
+    QLabel* printerSwitchedOffNotice() const { return m_printerNotice; }
     KeyHelpOverlay* keyHelp() const { return m_keyHelp; }
 
 protected:
@@ -93,5 +95,6 @@ private:
     OrderPanel* m_orderPanel;
     PrintingBadge* m_printingBadge;
     PrintErrorBox* m_printError;
+    QLabel* m_printerNotice;
     KeyHelpOverlay* m_keyHelp;
 };

@@ -598,6 +598,9 @@ QCoro::Task<> HomeBloc::printReceipt(PrintReceipt event)
         if (result->success) {
             next.printStatus = PrintStatus::success;
             next.lastPrintError.reset();
+            // Printed, but the cashier must see to a printer soon (paper near its end).
+            if (result->warning)
+                next.warningMessage = result->warning;
         } else {
             next.printStatus = PrintStatus::error;
             next.lastPrintError = result->message;

@@ -19,6 +19,8 @@ DownloadControl::DownloadControl(bool downloading, std::function<void()> onTap, 
         return;
     }
     m_button = new QToolButton(this);
+    m_button->setAccessibleName(QStringLiteral("تحميل الفاتورة"));
+    m_button->setToolTip(m_button->accessibleName());
     m_button->setAutoRaise(true);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setIcon(PrimaryIcon::icon(QStringLiteral("assets/icons/download.svg"), ColorManager::primary));

@@ -11,6 +11,7 @@ SelectionMarker::SelectionMarker(bool selected, QWidget* parent)
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("selectionMarker"));
+    setAccessibleName(QStringLiteral("تحديد الطلب"));
 }
 
 void SelectionMarker::paintEvent(QPaintEvent*)

@@ -104,6 +104,7 @@ QCoro::Task<> OrdersCubit::printSelectedOrders()
     int successCount = 0;
     int failureCount = 0;
     std::optional<QString> lastError;
+    std::optional<QString> lastWarning; // printed, but a printer needs attention
     for (const QString& id : atStart.selectedOrderIds) {
         const auto order = co_await getOrderById->execute(id);
         if (!self || isClosed())
@@ -120,6 +121,8 @@ QCoro::Task<> OrdersCubit::printSelectedOrders()
             co_return;
         if (printed.success) {
             ++successCount;
+            if (printed.warning)
+                lastWarning = printed.warning;
             qInfo().noquote() << QStringLiteral("[OrdersCubit] Successfully printed order %1").arg(id);
         } else {
             ++failureCount;
@@ -132,6 +135,8 @@ QCoro::Task<> OrdersCubit::printSelectedOrders()
     auto done = atStart;
     done.isPrinting = false;
     done.errorMessage = reprintSummary(successCount, failureCount, lastError);
+    if (lastWarning)
+        done.errorMessage = *done.errorMessage + u'\n' + *lastWarning;
     emitState(std::move(done));
 }
 

@@ -110,7 +110,7 @@ QLineEdit* textField(const QString& hint, const QString& icon, Qt::InputMethodHi
 {
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(hint);
-    field->addAction(PrimaryIcon::icon(icon, ColorManager::grey, 20), QLineEdit::LeadingPosition);
+    PrimaryIcon::lead(field, PrimaryIcon::icon(icon, ColorManager::grey, 20));
     field->setInputMethodHints(keyboard);
     field->setFont(getRegularStyle(14).font);
     // Addresses and port numbers read left to right even on a right-to-left screen.
@@ -204,6 +204,7 @@ PrinterSettingsView::PrinterSettingsView(std::unique_ptr<PrinterSettingsCubit> c
     m_back->setIconSize({24, 24});
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setToolTip(QStringLiteral("رجوع"));
+    m_back->setAccessibleName(m_back->toolTip());
     auto* title = new QLabel(QStringLiteral("إعدادات الطابعة"), appBar);
     title->setFont(getSemiBoldStyle(20, Qt::white).font);
     title->setStyleSheet(QStringLiteral("color: white;"));

@@ -145,7 +145,15 @@ QCoro::Task<> PrinterSettingsCubit::testWirelessConnection()
     if (!stillOpen(self))
         co_return;
     if (result.success) {
-        notify(QStringLiteral("تم الاتصال بالطابعة اللاسلكية بنجاح"), false);
+        auto asking = m_tcp->queryStatus(m_timings.statusTimeout);
+        const std::optional<PrinterStatus> status = co_await std::move(asking);
+        if (!stillOpen(self))
+            co_return;
+        // A printer that does not say counts as ready, as it does when printing.
+        if (status && !status->isReady())
+            notify(QStringLiteral("متصلة — ") + status->causeText(), status->blocksPrinting());
+        else
+            notify(QStringLiteral("تم الاتصال بالطابعة اللاسلكية بنجاح"), false);
     } else {
         notify(QStringLiteral("فشل الاتصال: تأكد من أن:\n1. الجهاز متصل بنفس شبكة WiFi\n"
                               "2. الطابعة تعمل وموصلة بالشبكة\n") +

@@ -35,6 +35,8 @@ public:
     struct Timings {
         std::chrono::milliseconds wirelessTestTimeout{10000};
         std::chrono::milliseconds usbTestTimeout{5000};
+        // For the printer's answer to a status request; many never answer.
+        std::chrono::milliseconds statusTimeout{500};
     };
 
     static constexpr int defaultPort = 9100;
