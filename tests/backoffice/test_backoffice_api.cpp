@@ -112,7 +112,7 @@ private Q_SLOTS:
         QList<double> rates;
         for (const QJsonValue& vat : body.value("vats").toArray())
             rates.append(vat.toObject().value("percentage").toDouble());
-        QCOMPARE(rates, (QList<double>{0.0, 5.0, 15.0}));
+        QCOMPARE(rates, (QList<double>{15.0, 0.0, 5.0}));
 
         // The logo is served, without a token, by the same server.
         const QUrl logo(tenant.value("logo").toString());

@@ -20,6 +20,7 @@ e2e_init() {
   rm -rf "$E2E_ARTIFACTS" && mkdir -p "$E2E_ARTIFACTS"
   E2E_STAGE=0
   E2E_APP_PID=""
+  E2E_WATCH_PID=""
   export TARVENDO_RUN_DIR
   TARVENDO_RUN_DIR="$(mktemp -d /tmp/tarvendo-e2e.XXXXXX)"
   E2E_RUN="$TARVENDO_RUN_DIR"
@@ -37,6 +38,10 @@ e2e_finish() {
   if [ -n "$E2E_APP_PID" ]; then
     kill "$E2E_APP_PID" 2>/dev/null || true
     wait "$E2E_APP_PID" 2>/dev/null || true
+  fi
+  if [ -n "$E2E_WATCH_PID" ]; then
+    kill "$E2E_WATCH_PID" 2>/dev/null || true
+    wait "$E2E_WATCH_PID" 2>/dev/null || true
   fi
   stop_services
   cp -f "$E2E_RUN"/*.log "$E2E_ARTIFACTS/" 2>/dev/null || true
@@ -87,7 +92,10 @@ e2e_start_services() {
 }
 
 # Starts the program with a fresh profile whose network printer is the virtual
-# printer, printing both receipts, and waits for its window.
+# printer, printing both receipts, and waits for its window. MESSAGE... are the
+# messages the scenario waits for that stay only a few seconds: a watcher that
+# listens before the program starts notes each time one is shown (ui_wait_message),
+# since reading the tree can take longer than the message stays on a busy machine.
 e2e_start_app() {
   E2E_PROFILE="$E2E_RUN/profile"
   mkdir -p "$E2E_PROFILE"
@@ -98,6 +106,13 @@ PRINTER_PORT=$TARVENDO_PRINTER_PORT
 WIRELESS_PRINTING_ENABLED=true
 WIRELESS_PRINT_MODE=both
 INI
+  : >"$E2E_RUN/messages.log"
+  E2E_MESSAGE_MARK=0
+  if [ "$#" -gt 0 ]; then
+    "$E2E_PROBE" watch 3600 "$@" >"$E2E_RUN/messages.log" 2>&1 &
+    E2E_WATCH_PID=$!
+    wait_until 30 "the message watcher" grep -qx ready "$E2E_RUN/messages.log"
+  fi
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$E2E_APP" --backoffice "$E2E_API" --profile "$E2E_PROFILE" \
     >"$E2E_RUN/app.log" 2>&1 &
   E2E_APP_PID=$!
@@ -182,6 +197,19 @@ ui_grid_viewport() {
 # ui_has ROLE NAME: whether such an element is shown.
 ui_has() { ui_find "$@" >/dev/null; }
 
+# ui_find_soon ROLE NAME [N]: ui_find, tried again for up to 10 s: on a busy
+# machine one read of the tree can miss a part of it that is shown.
+ui_find_soon() {
+  local deadline=$((SECONDS + 10))
+  until ui_find "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# ui_expect ROLE NAME WHAT: fails with WHAT unless such an element is shown (soon).
+ui_expect() { ui_find_soon "$1" "$2" >/dev/null || fail "$3"; }
+
 # ui_states ROLE NAME: the states of the first shown such element.
 ui_states() {
   ui_tree
@@ -211,6 +239,18 @@ ui_wait() {
   wait_until "$seconds" "\"$2\" ($1)" ui_has "$@"
 }
 
+# message_mark: the message waits after it look only at what is shown from now on.
+message_mark() { E2E_MESSAGE_MARK=$(wc -l <"$E2E_RUN/messages.log"); }
+
+# message_shown NAME: the message was announced since the mark, or is shown now.
+message_shown() {
+  tail -n "+$((E2E_MESSAGE_MARK + 1))" "$E2E_RUN/messages.log" | grep -qxF -- "$1" || ui_has label "$1"
+}
+
+# ui_wait_message SECONDS NAME: waits until the message (one given to
+# e2e_start_app) has been shown since the mark.
+ui_wait_message() { wait_until "$1" "the message \"$2\"" message_shown "$2"; }
+
 # --- driving the program ------------------------------------------------------
 
 click_at() {
@@ -222,7 +262,7 @@ click_at() {
 # column) until the element lies inside the window.
 ui_reveal() {
   local x y tries=0
-  while read -r x y < <(ui_find "$@"); do
+  while read -r x y < <(ui_find_soon "$@"); do
     if [ "$y" -gt 705 ]; then
       xdotool mousemove "$x" 400 sleep 0.1 click 5
     elif [ "$y" -lt 35 ]; then
@@ -242,7 +282,7 @@ ui_reveal() {
 ui_click() {
   local at
   ui_reveal "$@"
-  at=$(ui_find "$@") || fail "no shown \"$2\" ($1) to click"
+  at=$(ui_find_soon "$@") || fail "no shown \"$2\" ($1) to click"
   # shellcheck disable=SC2086
   click_at $at
 }

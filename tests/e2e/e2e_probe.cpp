@@ -2,6 +2,12 @@
 //   e2e_probe tree APP   the accessibility tree of application APP, one line per element:
 //                        depth, role, name, x, y, width, height (screen), states, text,
 //                        description (a tool tip)
+//   e2e_probe watch SECONDS NAME...
+//                        prints "ready" once it listens, then, for SECONDS, the name of
+//                        each element that is shown (or renamed) with one of the NAMEs,
+//                        one a line, as the program announces it: a message that is
+//                        shown for a few seconds only is seen however slowly a tree
+//                        is read on a busy machine
 //   e2e_probe unnamed APP the shown controls a person can press that have no
 //                        accessible name: role, x, y, width, height, description
 //   e2e_probe qr PNG     the text of the QR code in the picture PNG
@@ -13,7 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -158,6 +166,51 @@ int forApplication(const std::string& application, void (*visit)(AtspiAccessible
     return found ? 0 : 1;
 }
 
+void announced(AtspiEvent* event, void* data)
+{
+    const auto& names = *static_cast<const std::vector<std::string>*>(data);
+    // A showing state that is cleared (detail1 0) is a message going away.
+    const bool shown = std::string(event->type).starts_with("object:property-change") || event->detail1 != 0;
+    if (shown && event->source) {
+        GError* error = nullptr;
+        const std::string name = takeText(atspi_accessible_get_name(event->source, &error));
+        g_clear_error(&error);
+        if (std::ranges::find(names, name) != names.end()) {
+            std::printf("%s\n", name.c_str());
+            std::fflush(stdout);
+        }
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+int watch(int seconds, const std::vector<std::string>& names)
+{
+    if (atspi_init() < 0 || seconds <= 0)
+        return 1;
+    AtspiEventListener* listener =
+        atspi_event_listener_new(announced, const_cast<std::vector<std::string>*>(&names), nullptr);
+    bool listening = true;
+    for (const char* type : {"object:state-changed:showing", "object:property-change:accessible-name"}) {
+        GError* error = nullptr;
+        listening = atspi_event_listener_register(listener, type, &error) && listening;
+        g_clear_error(&error);
+    }
+    if (!listening)
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    g_timeout_add_seconds(
+        guint(seconds),
+        [](gpointer) {
+            atspi_event_quit();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    atspi_event_main();
+    g_object_unref(listener);
+    return 0;
+}
+
 void printWholeTree(AtspiAccessible* app)
 {
     printTree(app, 0);
@@ -188,6 +241,9 @@ int main(int argc, char** argv)
         return forApplication(argv[2], printNameless);
     if (command == "qr")
         return readQr(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: e2e_probe tree APP | e2e_probe unnamed APP | e2e_probe qr PNG\n");
+    if (argc >= 4 && std::string(argv[1]) == "watch")
+        return watch(std::atoi(argv[2]), std::vector<std::string>(argv + 3, argv + argc));
+    std::fprintf(stderr, "usage: e2e_probe tree APP | e2e_probe unnamed APP | e2e_probe watch SECONDS "
+                         "NAME... | e2e_probe qr PNG\n");
     return 2;
 }

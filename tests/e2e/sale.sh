@@ -9,9 +9,12 @@
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_init sale
 
+readonly created_message="تم إنشاء الطلب بنجاح" printed_message="تم إرسال الفاتورة إلى الطابعة"
+readonly reprinted_message="تمت طباعة 1 طلب/طلبات بنجاح"
+
 e2e_start_services
 api_token
-e2e_start_app
+e2e_start_app "$created_message" "$printed_message" "$reprinted_message"
 
 # --- log in ---------------------------------------------------------------------
 login
@@ -81,7 +84,12 @@ shot customer-search
 wait_until 15 "\"$client_name - $client_phone\" in the customer field" choose_first
 
 # --- VAT 15 % and the payment method ------------------------------------------------
+# The shop lists the standard rate first, so the sale starts at 15 %: the panel's
+# total is the three lines, the edited price included, plus 15 % VAT before any choice.
+[ "$(jq '.vats[0].percentage' <<<"$E2E_LOGIN")" = 15 ] || fail "the shop's first VAT option is not 15 %"
 vat_title=$(jq -r '.vats[] | select(.percentage == 15) | .title' <<<"$E2E_LOGIN")
+total=$(printf '%.2f' "$(jq -n "($edited_price + $price2 + $price3) as \$s | \$s + (\$s * 0.15 * 100 | round / 100)")")
+wait_until 15 "the order panel to start at 15 % VAT (total $total)" ui_has label "$total"
 # Not the first method, which is chosen from the start.
 payment_json=$(api /pos/payment-methods | jq -c '.data[] | select(.code == "card")')
 payment_name=$(jq -r .name <<<"$payment_json")
@@ -89,19 +97,19 @@ ui_click label "$vat_title"
 ui_click label "$payment_name"
 shot order-ready
 expect_named "the order panel, filled"
-# The panel's total: the three lines, the edited price included, plus 15 % VAT.
-total=$(printf '%.2f' "$(jq -n "($edited_price + $price2 + $price3) as \$s | \$s + (\$s * 0.15 * 100 | round / 100)")")
-ui_has label "$total" || fail "the order panel does not show the total $total"
+ui_expect label "$total" "the order panel does not show the total $total"
 
 # --- confirm ------------------------------------------------------------------------
-[[ "$(ui_states "push button" "تأكيد الطلب")" == *enabled* ]] || fail "the confirm button is disabled"
+confirm_enabled() { [[ "$(ui_states "push button" "تأكيد الطلب")" == *enabled* ]]; }
+wait_until 10 "the confirm button to be enabled" confirm_enabled
+message_mark
 ui_click "push button" "تأكيد الطلب"
-ui_wait 30 label "تم إنشاء الطلب بنجاح"
-shot confirmed
-ui_wait 60 label "تم إرسال الفاتورة إلى الطابعة"
+ui_wait_message 30 "$created_message"
+ui_wait_message 60 "$printed_message"
 shot printed
-order_created() { [ "$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')" -gt "$orders_before" ]; }
-order_created || fail "the program reported the order, but the back office has no new one"
+orders_after=$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')
+[ "$orders_after" -eq $((orders_before + 1)) ] ||
+  fail "the back office holds $((orders_after - orders_before)) new orders after one confirmed sale, not one"
 
 # --- the order in the back office ---------------------------------------------------
 order_id=$(api '/pos/orders?page=1&limit=1' | jq -r '.data[0].id')
@@ -155,8 +163,9 @@ ui_has label "المنتجات" && fail "the sales screen is reported as showing
 at=$(ui_find_near "*" "$order_id" "push button") || fail "no selection marker in the row of order $order_id"
 # shellcheck disable=SC2086
 click_at $at
+message_mark
 ui_click "push button" "طباعة"
-ui_wait 60 label "تمت طباعة 1 طلب/طلبات بنجاح"
+ui_wait_message 60 "$reprinted_message"
 shot reprinted
 wait_until 60 "the reprint at the virtual printer" printed_since $((jobs_before + 1))
 check_receipt "$(printer_job "$(receipt_jobs_since $((jobs_before + 1)) | head -n 1)")"

@@ -13,7 +13,7 @@ after_login() { ui_has "push button" "Go to Login" || ui_has label /home; }
 wait_until 30 "the screen after login" after_login
 ui_has label /home && skip "the sales screen (HomeView) is not built yet: /home shows a placeholder"
 shot token-expired
-ui_has label "Error: Token expired" || fail "the error view does not say \"Error: Token expired\""
+ui_expect label "Error: Token expired" "the error view does not say \"Error: Token expired\""
 
 ui_click "push button" "Go to Login"
 ui_wait 15 text "البريد الالكتروني"

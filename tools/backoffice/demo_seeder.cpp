@@ -147,9 +147,10 @@ bool DemoSeeder::seedShop()
                            "password_hash) VALUES (?, ?, 'cashier', ?, '0551112233', 'cashier', 3, ?)"),
             {QStringLiteral("سارة"), QStringLiteral("العتيبي"), kDemoEmail,
              Credentials::hashPassword(kDemoPassword)});
-    const QList<std::pair<QString, double>> vats = {{QStringLiteral("معفى 0%"), 0.0},
-                                                    {QStringLiteral("ضريبة مخفضة 5%"), 5.0},
-                                                    {QStringLiteral("ضريبة القيمة المضافة 15%"), 15.0}};
+    // The standard rate first (id 1): a new sale starts at the first option listed.
+    const QList<std::pair<QString, double>> vats = {{QStringLiteral("ضريبة القيمة المضافة 15%"), 15.0},
+                                                    {QStringLiteral("معفى 0%"), 0.0},
+                                                    {QStringLiteral("ضريبة مخفضة 5%"), 5.0}};
     for (const auto& [title, percentage] : vats)
         ok = ok && run(m_store, QStringLiteral("INSERT INTO vats (title, percentage) VALUES (?, ?)"),
                        {title, percentage});
@@ -217,7 +218,7 @@ bool DemoSeeder::seedProducts()
             ok &&
             run(m_store,
                 QStringLiteral("INSERT INTO products (name, sku, price, stock, category_id, sub_category_id, "
-                               "brand_id, vat_id, uom) VALUES (?, ?, ?, ?, ?, ?, ?, 3, ?)"),
+                               "brand_id, vat_id, uom) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"),
                 {QString::fromUtf8(seed.name),
                  ean13(QStringLiteral("6281234%1").arg(number, 5, 10, QLatin1Char('0'))), seed.price,
                  seed.stock, seed.category, seed.subCategory ? QVariant(seed.subCategory) : QVariant(),
@@ -312,7 +313,7 @@ bool DemoSeeder::seedGeneratedCatalogue(int count)
     QSqlQuery insert(db);
     insert.prepare(
         QStringLiteral("INSERT INTO products (name, sku, price, stock, category_id, sub_category_id, "
-                       "brand_id, vat_id, uom) VALUES (?, ?, ?, ?, ?, ?, ?, 3, ?)"));
+                       "brand_id, vat_id, uom) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"));
     const QString uom = QStringLiteral("حبة");
     for (int i = 0; i < count; ++i) {
         const Family& family = families[i % std::size(families)];
