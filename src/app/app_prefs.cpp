@@ -93,8 +93,6 @@ std::optional<Tenant> decodeTenantInfo(const QString& text)
     return tenant;
 }
 
-namespace
-{
 std::optional<QList<VatOption>> decodeVatOptions(const QString& text)
 {
     const auto json = parseJsonText(text.toUtf8());
@@ -119,6 +117,8 @@ std::optional<QList<VatOption>> decodeVatOptions(const QString& text)
     return options;
 }
 
+namespace
+{
 QString vatOptionsText(const QList<VatOption>& options)
 {
     QStringList entries;

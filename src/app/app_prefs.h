@@ -20,6 +20,10 @@
 // that object with every member of the right type. Also read by tarvendo-receipt.
 std::optional<Tenant> decodeTenantInfo(const QString& text);
 
+// The VAT options from their "VAT_OPTIONS" JSON text; nothing when the text is
+// not an array of options with every member of the right type.
+std::optional<QList<VatOption>> decodeVatOptions(const QString& text);
+
 // The only code that touches the settings store: session, shop, VAT options
 // and printer settings. Reads are synchronous; writes complete with the
 // store's success flag.

@@ -345,12 +345,81 @@ api() {
 
 # --- the virtual printer from outside -----------------------------------------
 
+# The functions below read the log of the network virtual printer, or of the
+# printer whose log E2E_PRINTER_LOG names.
+
 # Number of jobs the virtual printer has saved.
-printer_jobs() { grep -c '^job [0-9]*: ' "$E2E_RUN/virtual-printer.log" || true; }
+printer_jobs() { grep -c '^job [0-9]*: ' "${E2E_PRINTER_LOG:-$E2E_RUN/virtual-printer.log}" || true; }
 
 # printer_job N: the base path (without extension) of the N-th saved job.
 printer_job() {
   local line
-  line=$(grep "^job $1: " "$E2E_RUN/virtual-printer.log") || return 1
+  line=$(grep "^job $1: " "${E2E_PRINTER_LOG:-$E2E_RUN/virtual-printer.log}") || return 1
   echo "${line##*-> }"
+}
+
+# receipt_jobs_since N: the numbers of the jobs from N on that hold paper.
+receipt_jobs_since() {
+  local first="$1" n
+  for n in $(seq "$first" "$(printer_jobs)"); do
+    [ "$(jq '.pages | length' "$(printer_job "$n").json")" -gt 0 ] && echo "$n"
+  done
+  return 0
+}
+
+# kicked_since N PINS...: whether the jobs from N on kicked the drawer on each of PINS.
+kicked_since() {
+  local first="$1" n pins="" pin
+  shift
+  for n in $(seq "$first" "$(printer_jobs)"); do
+    pins+=" $(jq -r '.drawerKicks[].pin' "$(printer_job "$n").json" | tr '\n' ' ')"
+  done
+  for pin in "$@"; do
+    [[ "$pins" == *" $pin "* ]] || return 1
+  done
+}
+
+# printed_since N PINS...: receipts and the drawer kicks on PINS (default 2 and 5) from job N on.
+printed_since() {
+  local first="$1"
+  shift
+  [ $# -gt 0 ] || set -- 2 5
+  [ -n "$(receipt_jobs_since "$first")" ] && kicked_since "$first" "$@"
+}
+
+# check_receipt JOB [main]: both receipts of the order in $order (the main invoice
+# alone with "main"), byte for byte as tarvendo-receipt builds them from the back
+# office's order, the shop and its logo at the printing time the receipt shows, and
+# its QR code (read from the picture) is the order's ZATCA text.
+# shellcheck disable=SC2154 # order and order_number are set by the scenario
+check_receipt() {
+  local job="$1" only="${2:-}" qr pages=2
+  [ "$only" = main ] && pages=1
+  [ "$(jq '.pages | length' "$job.json")" -eq "$pages" ] || fail "$job: not $pages receipt(s)"
+  jq .tenant <<<"$E2E_LOGIN" >"$E2E_RUN/tenant.json"
+  jq . <<<"$order" >"$E2E_RUN/order.json"
+  curl -sf -o "$E2E_RUN/logo" "$(jq -r .tenant.logo <<<"$E2E_LOGIN")" || fail "the shop logo cannot be fetched"
+  # Each receipt shows its own printing time; a second may tick between the two.
+  build_receipt "$job" "Printed At: " --main "$E2E_RUN/main.bin"
+  : >"$E2E_RUN/list.bin"
+  [ "$only" = main ] || build_receipt "$job" "Printed: " --product-list "$E2E_RUN/list.bin"
+  cat "$E2E_RUN/main.bin" "$E2E_RUN/list.bin" | cmp -s - "$job.bin" ||
+    fail "$job.bin is not the receipt(s) of order $order_number"
+  qr=$("$E2E_PROBE" qr "$job-1.png") || fail "no QR code readable in $job-1.png"
+  [ "$qr" = "$(jq -r .zatca.qrCode <<<"$order")" ] || fail "the receipt's QR code is not the order's ZATCA text: $qr"
+  [ "$(jq -r '.qrCodes[0].payload' "$job.json")" = "$qr" ] || fail "the QR command and the printed QR differ"
+}
+
+# build_receipt JOB PREFIX --main|--product-list FILE: one receipt of the order as
+# tarvendo-receipt builds it, at the time the job's line PREFIX... shows.
+build_receipt() {
+  local job="$1" prefix="$2" printed_at now stamp
+  printed_at=$(jq -r --arg p "$prefix" '[.lines[].text | select(startswith($p)) | ltrimstr($p)][0]' "$job.json")
+  now=$(date -d "$printed_at" +%Y-%m-%dT%H:%M:%S) || fail "$job: no line \"$prefix...\""
+  # No colons in file names: tarvendo-receipt may be the Windows one.
+  stamp="${now//:/-}"
+  "$E2E_RECEIPT" --order "$E2E_RUN/order.json" --tenant "$E2E_RUN/tenant.json" --logo "$E2E_RUN/logo" \
+    --now "$now" --main "$E2E_RUN/main-$stamp.bin" --product-list "$E2E_RUN/list-$stamp.bin" ||
+    fail "tarvendo-receipt failed"
+  if [ "$3" = --main ]; then cp "$E2E_RUN/main-$stamp.bin" "$4"; else cp "$E2E_RUN/list-$stamp.bin" "$4"; fi
 }

@@ -143,55 +143,9 @@ verdict=$(check_order) || true
 # --- the receipts at the virtual printer ----------------------------------------------
 # One job with both receipts (print mode both), then a drawer kick on pin 2 and one
 # on pin 5, each on a connection of its own.
-receipt_jobs_since() {
-  local first="$1" n
-  for n in $(seq "$first" "$(printer_jobs)"); do
-    [ "$(jq '.pages | length' "$(printer_job "$n").json")" -gt 0 ] && echo "$n"
-  done
-  return 0
-}
-kicked_since() {
-  local n pins=""
-  for n in $(seq "$1" "$(printer_jobs)"); do
-    pins+=" $(jq -r '.drawerKicks[].pin' "$(printer_job "$n").json" | tr '\n' ' ')"
-  done
-  [[ "$pins" == *" 2 "* && "$pins" == *" 5 "* ]]
-}
-printed_since() { [ -n "$(receipt_jobs_since "$1")" ] && kicked_since "$1"; }
 wait_until 60 "the receipts and both drawer kicks at the virtual printer" printed_since 1
 receipt=$(printer_job "$(receipt_jobs_since 1 | head -n 1)")
 
-# check_receipt JOB: both receipts of this order, byte for byte as tarvendo-receipt
-# builds them from the back office's order, the shop and its logo at the printing
-# time the receipt shows, and its QR code (read from the picture) is the order's
-# ZATCA text.
-check_receipt() {
-  local job="$1" qr
-  [ "$(jq '.pages | length' "$job.json")" -eq 2 ] || fail "$job: not two receipts (print mode both)"
-  jq .tenant <<<"$E2E_LOGIN" >"$E2E_RUN/tenant.json"
-  jq . <<<"$order" >"$E2E_RUN/order.json"
-  curl -sf -o "$E2E_RUN/logo" "$(jq -r .tenant.logo <<<"$E2E_LOGIN")" || fail "the shop logo cannot be fetched"
-  # Each receipt shows its own printing time; a second may tick between the two.
-  build_receipt "$job" "Printed At: " --main "$E2E_RUN/main.bin"
-  build_receipt "$job" "Printed: " --product-list "$E2E_RUN/list.bin"
-  cat "$E2E_RUN/main.bin" "$E2E_RUN/list.bin" | cmp -s - "$job.bin" ||
-    fail "$job.bin is not the two receipts of order $order_number"
-  qr=$("$E2E_PROBE" qr "$job-1.png") || fail "no QR code readable in $job-1.png"
-  [ "$qr" = "$(jq -r .zatca.qrCode <<<"$order")" ] || fail "the receipt's QR code is not the order's ZATCA text: $qr"
-  [ "$(jq -r '.qrCodes[0].payload' "$job.json")" = "$qr" ] || fail "the QR command and the printed QR differ"
-}
-
-# build_receipt JOB PREFIX --main|--product-list FILE: one receipt of the order as
-# tarvendo-receipt builds it, at the time the job's line PREFIX... shows.
-build_receipt() {
-  local job="$1" prefix="$2" printed_at now
-  printed_at=$(jq -r --arg p "$prefix" '[.lines[].text | select(startswith($p)) | ltrimstr($p)][0]' "$job.json")
-  now=$(date -d "$printed_at" +%Y-%m-%dT%H:%M:%S) || fail "$job: no line \"$prefix...\""
-  "$E2E_RECEIPT" --order "$E2E_RUN/order.json" --tenant "$E2E_RUN/tenant.json" --logo "$E2E_RUN/logo" \
-    --now "$now" --main "$E2E_RUN/main-$now.bin" --product-list "$E2E_RUN/list-$now.bin" ||
-    fail "tarvendo-receipt failed"
-  if [ "$3" = --main ]; then cp "$E2E_RUN/main-$now.bin" "$4"; else cp "$E2E_RUN/list-$now.bin" "$4"; fi
-}
 check_receipt "$receipt"
 echo "receipt of $order_number: $receipt"
 

@@ -25,9 +25,12 @@ int failWith(const QString& message)
 
 int main(int argc, char** argv)
 {
-    // Text rendering needs a GUI application, never a display.
+    // Text rendering needs a GUI application, never a display. Windows' own
+    // platform plugin needs none (and is the only one installed there).
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvendo-receipt"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVENDO_VERSION));

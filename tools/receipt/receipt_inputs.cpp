@@ -16,15 +16,23 @@ std::expected<QByteArray, QString> readInputFile(const QString& path)
     return file.readAll();
 }
 
+std::expected<OrderReceiptData, QString> decodeOrder(QByteArrayView text)
+{
+    const auto order = JsonReader::readAnswer<OrderDetailsDataResponse>(text);
+    if (!order)
+        return std::unexpected(order.error().description);
+    return toReceiptData(toDomain(*order));
+}
+
 std::expected<OrderReceiptData, QString> readOrder(const QString& path)
 {
     const auto text = readInputFile(path);
     if (!text)
         return std::unexpected(text.error());
-    const auto order = JsonReader::readAnswer<OrderDetailsDataResponse>(*text);
+    const auto order = decodeOrder(*text);
     if (!order)
-        return std::unexpected(QStringLiteral("%1 is not an order: %2").arg(path, order.error().description));
-    return toReceiptData(toDomain(*order));
+        return std::unexpected(QStringLiteral("%1 is not an order: %2").arg(path, order.error()));
+    return order;
 }
 
 std::expected<Tenant, QString> readTenant(const QString& path)

@@ -4,6 +4,7 @@
 #include "domain/models/tenant.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -16,6 +17,7 @@ std::expected<QByteArray, QString> readInputFile(const QString& path);
 
 // An order object as "/pos/orders/{id}" returns it under "data", converted
 // the way the program converts a fetched order.
+std::expected<OrderReceiptData, QString> decodeOrder(QByteArrayView text);
 std::expected<OrderReceiptData, QString> readOrder(const QString& path);
 
 // The shop record in its stored "TENANTINFO" form.
