@@ -1,5 +1,6 @@
 #include "presentation/home/components/key_help_overlay.h"
 
+#include "presentation/base/styled_label.h"
 #include "presentation/home/view/sales_keys.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
@@ -13,16 +14,6 @@
 
 namespace
 {
-QLabel* styledLabel(const QString& text, const TextStyle& style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(style.font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
-}
-
 QString keysOf(const SalesKey& key)
 {
     QStringList shown;

@@ -4,6 +4,7 @@
 #include "presentation/base/app_navigation.h"
 #include "presentation/base/keyboard_focus.h"
 #include "presentation/base/primary_icon.h"
+#include "presentation/base/styled_label.h"
 #include "presentation/home/view/sales_keys.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
@@ -42,14 +43,6 @@ protected:
                          fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
     }
 };
-
-void applyStyle(QLabel* label, const TextStyle& style)
-{
-    label->setFont(style.font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-}
 
 // An icon and a one-line label that cuts itself with an ellipsis.
 class InfoLine : public QWidget
@@ -131,14 +124,14 @@ Sidebar::Sidebar(std::shared_ptr<AppPrefs> prefs, std::shared_ptr<LogoutUsecase>
     cardLayout->setContentsMargins(int(AppWidth::s14), int(AppHeight::s14), int(AppWidth::s14),
                                    int(AppHeight::s14));
     cardLayout->setSpacing(int(AppHeight::s10));
-    applyStyle(m_shopName, getBoldStyle(16));
-    applyStyle(m_userName, getMediumStyle(14, ColorManager::grey));
+    applyTextStyle(m_shopName, getBoldStyle(16));
+    applyTextStyle(m_userName, getMediumStyle(14, ColorManager::grey));
     m_userType->setFont(getMediumStyle(12, ColorManager::primary).font);
     m_userType->setStyleSheet(
         QStringLiteral("background: rgba(0, 48, 110, 0.10); color: %1; border-radius: 8px;"
                        " padding: 2px 10px;")
             .arg(ColorManager::primary.name()));
-    applyStyle(m_phone, getRegularStyle(14, ColorManager::grey));
+    applyTextStyle(m_phone, getRegularStyle(14, ColorManager::grey));
     m_phone->setLayoutDirection(Qt::LeftToRight);
     cardLayout->addWidget(new InfoLine(QStringLiteral("assets/icons/store.svg"), m_shopName, card));
     cardLayout->addWidget(new InfoLine(QStringLiteral("assets/icons/person.svg"), m_userName, card));

@@ -9,6 +9,7 @@
 #include "presentation/base/primary_text_ff.h"
 #include "presentation/base/progress_indicator.h"
 #include "presentation/base/snack_bar.h"
+#include "presentation/base/styled_label.h"
 #include "presentation/base/toast_notifier.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/barcode_search_bar.h"
@@ -54,11 +55,7 @@ QWidget* filledPage(const QColor& colour, QWidget* parent)
 
 QLabel* textLabel(const QString& text, const TextStyle& style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(style.font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
+    QLabel* label = styledLabel(text, style, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
