@@ -1,11 +1,10 @@
 #include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
-#include "data/print/native_tcp_service.h"
-#include "data/print/usb_printer_service.h"
 #include "message_capture.h"
 #include "presentation/settings/viewModel/printer_settings_cubit.h"
+#include "printer_settings_holder.h"
 #include "scripted_print_spooler.h"
 #include "state_recorder.h"
+#include "test_prefs.h"
 #include "virtual_printer_process.h"
 
 #include <QCoro/QCoroTask>
@@ -36,25 +35,10 @@ private:
     std::shared_ptr<ScriptedPrintSpooler> m_spooler;
     PrinterSettingsCubit::Timings m_timings;
 
-    std::shared_ptr<AppPrefs> openPrefs(const QString& path, bool clear = true)
-    {
-        auto settings = std::make_shared<QSettings>(path, QSettings::IniFormat);
-        if (clear)
-            settings->clear();
-        return QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
-    }
-
     // A holder as the screen opens it: stored values loaded, detection answered.
     std::unique_ptr<PrinterSettingsCubit> open()
     {
-        auto windows = std::make_shared<WindowsUsbPrintService>(
-            m_spooler, [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
-            [](std::chrono::milliseconds) {});
-        auto cubit = std::make_unique<PrinterSettingsCubit>(
-            PrinterSettingsCubit::Services{m_prefs,
-                                           std::make_unique<NativeTcpService>(NativeTcpService::Timings{0ms}),
-                                           std::make_shared<UsbPrinterService>(windows), CapabilityProfile{}},
-            m_timings);
+        auto cubit = printerSettingsHolder(m_prefs, m_spooler, CapabilityProfile{}, m_timings);
         cubit->loadConfig();
         QCoro::waitFor(cubit->detectPrinters());
         return cubit;
@@ -63,7 +47,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_prefs = openPrefs(m_dir.filePath(QStringLiteral("p.ini")));
+        m_prefs = openTestPrefs(m_dir.filePath(QStringLiteral("p.ini")));
         m_spooler = std::make_shared<ScriptedPrintSpooler>();
         m_timings = {};
     }
@@ -114,7 +98,7 @@ private Q_SLOTS:
             raw.setValue("USB_PRINT_MODE", usbMode);
         raw.setValue("WIRELESS_PRINTING_ENABLED", wirelessOn);
         raw.sync();
-        m_prefs = openPrefs(raw.fileName(), false);
+        m_prefs = openTestPrefs(raw.fileName(), false);
 
         const auto cubit = open();
         QCOMPARE(cubit->state().ipText, ip);
@@ -369,7 +353,7 @@ private Q_SLOTS:
     {
         const QString blocked = m_dir.filePath(QStringLiteral("blocked.ini"));
         QVERIFY(QDir().mkpath(blocked)); // a folder where the settings file should be
-        m_prefs = openPrefs(blocked);
+        m_prefs = openTestPrefs(blocked);
         const auto cubit = open();
         cubit->setIpText(QStringLiteral("10.0.0.5"));
         QCoro::waitFor(cubit->saveConfig());
