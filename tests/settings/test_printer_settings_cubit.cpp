@@ -2,6 +2,7 @@
 #include "message_capture.h"
 #include "presentation/settings/viewModel/printer_settings_cubit.h"
 #include "printer_settings_holder.h"
+#include "printer_settings_save_cases.h"
 #include "scripted_print_spooler.h"
 #include "state_recorder.h"
 #include "test_prefs.h"
@@ -16,10 +17,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-const QString ipMessage = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
-const QString portMessage = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
-const QString savedMessage = QStringLiteral("تم حفظ الإعدادات بنجاح");
-
 QString noticeText(const PrinterSettingsState& state)
 {
     return state.notice ? state.notice->text : QString();
@@ -279,32 +276,7 @@ private Q_SLOTS:
         }
     }
 
-    void saveValidatesThenStores_data()
-    {
-        QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("port");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("storedIp"); // "-": none stored
-        QTest::addColumn<int>("storedPort");
-        QTest::newRow("part above 255") << "192.168.1.300"
-                                        << "9100" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("three parts") << "192.168.1"
-                                     << "9100" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port 0") << "10.0.0.5"
-                                << "0" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port above 65535") << "10.0.0.5"
-                                          << "65536" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port not a number") << "10.0.0.5"
-                                           << "91a" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("both wrong: the address wins") << "10.0.0"
-                                                      << "0" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("blanks around both") << " 10.0.0.5 "
-                                            << " 9101 " << savedMessage << "10.0.0.5" << 9101;
-        QTest::newRow("no address removes the printer") << ""
-                                                        << "9100" << savedMessage << "-" << 0;
-        QTest::newRow("address without port removes it") << "10.0.0.5"
-                                                         << "" << savedMessage << "-" << 0;
-    }
+    void saveValidatesThenStores_data() { addSaveCases(); }
     void saveValidatesThenStores()
     {
         QFETCH(QString, ip);

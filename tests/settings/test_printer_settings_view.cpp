@@ -9,6 +9,7 @@
 #include "presentation/settings/components/switch_tile.h"
 #include "presentation/settings/view/printer_settings_view.h"
 #include "printer_settings_holder.h"
+#include "printer_settings_save_cases.h"
 #include "screen_window.h"
 #include "scripted_print_spooler.h"
 #include "test_prefs.h"
@@ -355,19 +356,8 @@ private Q_SLOTS:
 
     void saveValidatesThenStores_data()
     {
-        QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("port");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("storedIp"); // "-": none stored
-        QTest::addColumn<int>("storedPort");
-        const QString ipMessage = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
-        const QString saved = QStringLiteral("تم حفظ الإعدادات بنجاح");
-        QTest::newRow("both wrong: the address wins") << "10.0.0"
-                                                      << "0" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("blanks around both") << " 10.0.0.5 "
-                                            << " 9101 " << saved << "10.0.0.5" << 9101;
-        QTest::newRow("address without port removes it") << "10.0.0.5"
-                                                         << "" << saved << "-" << 0;
+        addSaveCases(
+            {"both wrong: the address wins", "blanks around both", "address without port removes it"});
     }
     void saveValidatesThenStores()
     {
@@ -390,7 +380,7 @@ private Q_SLOTS:
         const auto wireless = m_prefs->getPrinterConfig();
         QCOMPARE(wireless ? wireless->ip.value_or(QString()) : QStringLiteral("-"), storedIp);
         QCOMPARE(wireless ? wireless->port.value_or(0) : 0, storedPort);
-        const bool saved = message == QStringLiteral("تم حفظ الإعدادات بنجاح");
+        const bool saved = message == savedMessage;
         QCOMPARE(m_prefs->getWirelessPrintMode(), saved ? PrintMode::productList : PrintMode::mainInvoice);
         QCOMPARE(m_prefs->getUsbPrintMode(), saved ? PrintMode::both : PrintMode::mainInvoice);
         QCOMPARE(m_prefs->getUsbPrinterConfig().has_value(), saved);
