@@ -36,3 +36,23 @@ function(tarvendo_add_subdirectories dir)
     endif()
   endforeach()
 endfunction()
+
+# The rule "start a task in its own statement, then co_await it" (README,
+# "Coroutine rules") exists because of a compiler fault; this says at configure
+# time whether the compiler in use still has it. A cross build cannot run the
+# check and keeps the rule.
+if(NOT CMAKE_CROSSCOMPILING AND NOT DEFINED TARVENDO_CO_AWAIT_TEMPORARIES_OK)
+  try_run(tarvendo_co_await_run tarvendo_co_await_compiled
+    SOURCES "${CMAKE_CURRENT_LIST_DIR}/checks/co_await_temporaries.cpp"
+    CXX_STANDARD 20)
+  if(tarvendo_co_await_compiled AND tarvendo_co_await_run EQUAL 0)
+    set(TARVENDO_CO_AWAIT_TEMPORARIES_OK ON CACHE INTERNAL "")
+  else()
+    set(TARVENDO_CO_AWAIT_TEMPORARIES_OK OFF CACHE INTERNAL "")
+  endif()
+  if(TARVENDO_CO_AWAIT_TEMPORARIES_OK)
+    message(STATUS "co_await temporaries: destroyed once by ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+  else()
+    message(STATUS "co_await temporaries: destroyed twice by ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}; keep the coroutine rule")
+  endif()
+endif()

@@ -95,17 +95,14 @@ public:
     std::optional<QString> text(const QJsonObject& object, const QString& key, const QString& path,
                                 bool required)
     {
-        const QJsonValue value = object.value(key);
-        if (value.isUndefined() || value.isNull()) {
-            if (required)
-                fail(path, QStringLiteral("The %1 field is required.").arg(key));
+        const auto value = present(object, key, path, required);
+        if (!value)
             return std::nullopt;
-        }
-        if (!value.isString()) {
+        if (!value->isString()) {
             fail(path, QStringLiteral("The %1 field must be a string.").arg(key));
             return std::nullopt;
         }
-        return value.toString();
+        return value->toString();
     }
 
     std::optional<qint64> integer(const QJsonObject& object, const QString& key, const QString& path,
@@ -124,17 +121,14 @@ public:
     std::optional<double> number(const QJsonObject& object, const QString& key, const QString& path,
                                  bool required, double minimum, double maximum)
     {
-        const QJsonValue value = object.value(key);
-        if (value.isUndefined() || value.isNull()) {
-            if (required)
-                fail(path, QStringLiteral("The %1 field is required.").arg(key));
+        const auto value = present(object, key, path, required);
+        if (!value)
             return std::nullopt;
-        }
-        if (!value.isDouble()) {
+        if (!value->isDouble()) {
             fail(path, QStringLiteral("The %1 field must be a number.").arg(key));
             return std::nullopt;
         }
-        const double number = value.toDouble();
+        const double number = value->toDouble();
         if (!std::isfinite(number) || number < minimum || number > maximum) {
             fail(path, QStringLiteral("The %1 field must be between %2 and %3.")
                            .arg(key, QString::number(minimum, 'g', 16), QString::number(maximum, 'g', 16)));
@@ -168,6 +162,19 @@ public:
     void fail(const QString& path, const QString& text) { m_errors[path].append(text); }
 
 private:
+    // The member's value; nothing when it is absent or null, which is an error
+    // only for a required member.
+    std::optional<QJsonValue> present(const QJsonObject& object, const QString& key, const QString& path,
+                                      bool required)
+    {
+        const QJsonValue value = object.value(key);
+        if (!value.isUndefined() && !value.isNull())
+            return value;
+        if (required)
+            fail(path, QStringLiteral("The %1 field is required.").arg(key));
+        return std::nullopt;
+    }
+
     FieldErrors& m_errors;
 };
 

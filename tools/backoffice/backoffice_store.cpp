@@ -489,17 +489,25 @@ std::optional<QJsonObject> BackofficeStore::clientById(qint64 id)
 std::optional<QJsonObject> BackofficeStore::createClient(const QString& name, const QString& phone,
                                                          const QString& email)
 {
+    return insertClient(name, phone, email, false);
+}
+
+std::optional<QJsonObject> BackofficeStore::insertClient(const QString& name, const QString& phone,
+                                                         const QString& email, bool isDefault)
+{
     Transaction tx(database());
     const auto number = nextSequence(QStringLiteral("client"));
     if (!tx.isOpen() || !number)
         return std::nullopt;
     QSqlQuery insert(database());
-    insert.prepare(QStringLiteral("INSERT INTO clients (client_code, name, phone, email, created_at) "
-                                  "VALUES (?, ?, ?, ?, ?)"));
+    insert.prepare(
+        QStringLiteral("INSERT INTO clients (client_code, name, phone, email, is_default, created_at) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"));
     insert.addBindValue(QStringLiteral("C-%1").arg(*number, 5, 10, QLatin1Char('0')));
     insert.addBindValue(name);
     insert.addBindValue(phone);
     insert.addBindValue(email.isEmpty() ? QVariant() : QVariant(email));
+    insert.addBindValue(isDefault ? 1 : 0);
     insert.addBindValue(isoUtc(QDateTime::currentDateTimeUtc()));
     if (!exec(insert))
         return std::nullopt;
@@ -519,22 +527,7 @@ std::optional<QJsonObject> BackofficeStore::defaultClient()
         return clientById(query.value(0).toLongLong());
 
     // Made on first use, as the walk-in customer of shops that never set one up.
-    Transaction tx(database());
-    const auto number = nextSequence(QStringLiteral("client"));
-    if (!tx.isOpen() || !number)
-        return std::nullopt;
-    QSqlQuery insert(database());
-    insert.prepare(QStringLiteral("INSERT INTO clients (client_code, name, phone, is_default, created_at) "
-                                  "VALUES (?, ?, '', 1, ?)"));
-    insert.addBindValue(QStringLiteral("C-%1").arg(*number, 5, 10, QLatin1Char('0')));
-    insert.addBindValue(QStringLiteral("عميل نقدي"));
-    insert.addBindValue(isoUtc(QDateTime::currentDateTimeUtc()));
-    if (!exec(insert))
-        return std::nullopt;
-    const qint64 id = insert.lastInsertId().toLongLong();
-    if (!tx.commit())
-        return std::nullopt;
-    return clientById(id);
+    return insertClient(QStringLiteral("عميل نقدي"), QStringLiteral(""), QString(), true);
 }
 
 std::optional<qint64> BackofficeStore::nextSequence(const QString& name)

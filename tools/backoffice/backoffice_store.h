@@ -120,6 +120,8 @@ public:
 private:
     bool migrate();
     std::optional<qint64> nextSequence(const QString& name);
+    std::optional<QJsonObject> insertClient(const QString& name, const QString& phone, const QString& email,
+                                            bool isDefault);
     std::optional<QJsonObject> clientById(qint64 id);
 
     QString m_path;
