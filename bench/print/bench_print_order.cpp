@@ -82,6 +82,9 @@ int main(int argc, char** argv)
         const double ms = double(printer.lastByteAt.at(firstConnection + 1) - start) / 1e6;
         if (run > 0) // the first run warms fonts and caches
             millis.append(ms);
+        // What the printer received is not the printing's memory.
+        for (QByteArray& bytes : printer.received)
+            bytes = QByteArray();
     }
     std::sort(millis.begin(), millis.end());
     std::printf(
