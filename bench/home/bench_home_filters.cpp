@@ -1,5 +1,6 @@
 // Search and filters of the sales grid over a large catalogue: a keystroke
 // must stay well inside a frame.
+#include "large_catalogue.h"
 #include "presentation/home/viewModel/home_bloc.h"
 
 #include <benchmark/benchmark.h>
@@ -7,26 +8,6 @@
 namespace
 {
 constexpr int catalogueSize = 100'000;
-
-QList<Product> makeCatalogue()
-{
-    static const QStringList words{"Juice", "عصير", "Water", "ماء", "Bread", "خبز", "Milk", "حليب"};
-    QList<Product> products;
-    products.reserve(catalogueSize);
-    for (int i = 0; i < catalogueSize; ++i) {
-        Product p;
-        p.id = i + 1;
-        p.name = words.at(i % words.size()) + QStringLiteral(" Item %1").arg(i);
-        p.sku = QStringLiteral("SKU-%1").arg(i, 6, 10, QLatin1Char('0'));
-        p.price = 1.0 + i % 100;
-        p.stock = i % 50;
-        p.categoryId = i % 20;
-        p.subCategoryId = i % 3 ? std::optional(i % 60) : std::nullopt;
-        p.brandId = i % 30;
-        products.append(p);
-    }
-    return products;
-}
 
 HomeBloc& bloc()
 {
@@ -36,7 +17,7 @@ HomeBloc& bloc()
 
 const QList<Product>& catalogue()
 {
-    static const QList<Product> products = makeCatalogue();
+    static const QList<Product> products = largeCatalogue(catalogueSize);
     return products;
 }
 

@@ -1,11 +1,10 @@
 // The sales screen over a 100,000-product catalogue, drawn offscreen: a
 // keystroke in the search box (filter, grid model, repaint) and scrolling the
 // grid one screen (paint of the cards in view) must each fit in a frame.
-#include "home_fakes.h"
+#include "home_fixture.h"
+#include "large_catalogue.h"
 #include "loopback_http_server.h"
 
-#include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
 #include "presentation/base/app_navigation.h"
 #include "presentation/base/application_theme.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
@@ -26,40 +25,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
 constexpr int catalogueSize = 100'000;
-
-// A quarter of the products has no picture, a quarter a picture address that
-// fails, the rest a picture of their own on the local picture server.
-QList<Product> makeCatalogue(const QString& pictureBase)
-{
-    static const QStringList words{"Juice", "عصير", "Water", "ماء", "Bread", "خبز", "Milk", "حليب"};
-    QList<Product> products;
-    products.reserve(catalogueSize);
-    for (int i = 0; i < catalogueSize; ++i) {
-        Product p;
-        p.id = i + 1;
-        p.name = words.at(i % words.size()) + QStringLiteral(" Item %1").arg(i);
-        p.sku = QStringLiteral("SKU-%1").arg(i, 6, 10, QLatin1Char('0'));
-        p.price = 1.0 + i % 100;
-        p.stock = i % 50;
-        p.categoryId = i % 20;
-        p.subCategoryId = i % 3 ? std::optional(i % 60) : std::nullopt;
-        p.brandId = i % 30;
-        if (i % 4 == 1)
-            p.image = pictureBase + QStringLiteral("/gone/%1.png").arg(i);
-        else if (i % 4)
-            p.image = pictureBase + QStringLiteral("/p/%1.png").arg(i);
-        products.append(p);
-    }
-    return products;
-}
 
 QByteArray pictureBytes()
 {
@@ -89,14 +60,14 @@ double peakMegabytes()
     return 0.0;
 }
 
-// The screen at 1280 x 720 with the catalogue loaded, built once.
+// The screen at 1280 x 720 with the catalogue loaded, over the sales tests'
+// fixture; a quarter of the products has no picture, a quarter a picture
+// address that fails, the rest a picture of their own on the local picture server.
 struct Screen {
     Screen()
     {
-        settings =
-            std::make_shared<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
-        prefs = std::make_shared<AppPrefs>(settings, std::make_shared<InMemorySecretStore>(), QString());
-        getCategories->script.answer(
+        home.getCategories->script.reset();
+        home.getCategories->script.answer(
             std::pair{QList<Category>{{1, "Drinks", {}}}, QList<Brand>{{1, "Nova"}}});
         const QByteArray picture = pictureBytes();
         pictures.setHandler([picture](const LoopbackHttpServer::Request& request) {
@@ -104,16 +75,15 @@ struct Screen {
                 return LoopbackHttpServer::Reply{200, picture, "image/png"};
             return LoopbackHttpServer::Reply{404, "missing", "text/plain"};
         });
-        getProducts->script.answer(makeCatalogue(pictures.url().toString()));
-        getPaymentMethods->script.answer(QList<PaymentMethod>{{1, "cash", "نقدي"}});
-        getDefaultClient->script.answer(Client{7, "عميل نقدي", "0500000000", {}, {}, {}});
-        auto ownBloc = std::make_unique<HomeBloc>(getProducts, getCategories, getPaymentMethods,
-                                                  getDefaultClient, createOrder, printer, prefs);
-        bloc = ownBloc.get();
+        home.getProducts->script.reset();
+        home.getProducts->script.answer(largeCatalogue(catalogueSize, pictures.url().toString()));
+        home.getPaymentMethods->script.reset();
+        home.getPaymentMethods->script.answer(QList<PaymentMethod>{{1, "cash", "نقدي"}});
+        bloc = home.bloc.get();
         window.resize(1280, 720);
         navigation = new AppNavigation(&window, &window);
-        view = new HomeView(std::move(ownBloc), std::make_shared<ClientsCubit>(nullptr, nullptr), prefs,
-                            nullptr, *navigation, &window);
+        view = new HomeView(std::move(home.bloc), std::make_shared<ClientsCubit>(nullptr, nullptr),
+                            home.prefs, nullptr, *navigation, &window);
         view->resize(window.size());
         window.show();
         QCoreApplication::processEvents();
@@ -164,20 +134,8 @@ struct Screen {
         pictures.clear();
     }
 
-    QTemporaryDir dir;
+    HomeFixture home;
     LoopbackHttpServer pictures;
-    std::shared_ptr<QSettings> settings;
-    std::shared_ptr<AppPrefs> prefs;
-    QStringList calls;
-    std::shared_ptr<FakeGetProducts> getProducts = std::make_shared<FakeGetProducts>(calls, "products");
-    std::shared_ptr<FakeGetCategories> getCategories =
-        std::make_shared<FakeGetCategories>(calls, "categories");
-    std::shared_ptr<FakeGetPaymentMethods> getPaymentMethods =
-        std::make_shared<FakeGetPaymentMethods>(calls, "paymentMethods");
-    std::shared_ptr<FakeGetDefaultClient> getDefaultClient =
-        std::make_shared<FakeGetDefaultClient>(calls, "defaultClient");
-    std::shared_ptr<FakeCreateOrder> createOrder = std::make_shared<FakeCreateOrder>(calls, "createOrder");
-    std::shared_ptr<FakePrintService> printer = std::make_shared<FakePrintService>();
     QWidget window;
     AppNavigation* navigation = nullptr;
     HomeBloc* bloc = nullptr;
@@ -186,10 +144,12 @@ struct Screen {
     QLineEdit* search = nullptr;
 };
 
+// Built by main, so that its widgets go before the application does.
+Screen* theScreen = nullptr;
+
 Screen& screen()
 {
-    static Screen instance;
-    return instance;
+    return *theScreen;
 }
 
 // Typing "item 12" and deleting it again, one key per iteration: the key
@@ -288,7 +248,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    screen();
+    Screen built;
+    theScreen = &built;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,10 +2,8 @@
 // names): the main invoice and the product list together.
 #include "data/print/capability_profile.h"
 #include "data/print/receipt_builder.h"
-#include "presentation/resources/font_manager.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -70,16 +68,3 @@ void bothReceipts(benchmark::State& state)
 }
 BENCHMARK(bothReceipts)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Rendering needs a GUI application, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerBundledFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

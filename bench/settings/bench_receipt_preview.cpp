@@ -2,10 +2,7 @@
 // shop and played on the emulated printer, for one printer on the main invoice
 // and one on both receipts (three pages). Tells whether it may run on the
 // window's thread (it may not when it takes more than a frame or two).
-#include "presentation/resources/font_manager.h"
 #include "presentation/settings/viewModel/receipt_preview.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -35,16 +32,3 @@ void previewBothPrinters(benchmark::State& state)
 }
 BENCHMARK(previewBothPrinters)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Rendering needs a GUI application, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerBundledFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

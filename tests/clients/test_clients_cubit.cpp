@@ -1,4 +1,5 @@
 #include "fake_usecase.h"
+#include "paged_list.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "state_recorder.h"
 
@@ -28,23 +29,7 @@ ClientListResult page(int n)
 
 ClientsLoaded loadedPage(int n, std::optional<QString> search = std::nullopt)
 {
-    const auto p = page(n);
-    ClientsLoaded s;
-    s.clients = p.clients;
-    s.pagination = p.pagination;
-    s.searchQuery = std::move(search);
-    return s;
-}
-
-ClientsLoaded with(ClientsLoaded s, const std::function<void(ClientsLoaded&)>& change)
-{
-    change(s);
-    return s;
-}
-
-Result<Client> failure(const QString& message)
-{
-    return std::unexpected(Failture{-5, message});
+    return loadedFrom(&ClientsLoaded::clients, page(n), std::move(search));
 }
 
 struct Fixture {
@@ -56,9 +41,7 @@ struct Fixture {
 
     Fixture()
     {
-        getClients->answer = [](const GetClientsInput& in) {
-            return Result<ClientListResult>(page(in.page));
-        };
+        answerPages(*getClients, page);
         createClient->answer = [](const CreateClientInput& in) {
             return Result<Client>(Client{99, in.name, in.phone, {}, {}, {}});
         };
@@ -92,13 +75,9 @@ private Q_SLOTS:
         QFETCH(ClientsState, expected);
         Fixture f;
         if (outcome == QLatin1String("failure"))
-            f.getClients->answer = [](const auto&) {
-                return Result<ClientListResult>(std::unexpected(Failture{-5, "Failed to get clients"}));
-            };
+            answerFailure(*f.getClients, {-5, "Failed to get clients"});
         else if (outcome == QLatin1String("throws"))
-            f.getClients->answer = [](const auto&) -> Result<ClientListResult> {
-                throw std::runtime_error("boom");
-            };
+            answerThrowing(*f.getClients, "boom");
 
         QCoro::waitFor(f.cubit->loadClients());
 
@@ -123,9 +102,7 @@ private Q_SLOTS:
         QCoro::waitFor(f.cubit->changePage(1));
         QCOMPARE(f.rec.states(), (std::vector<ClientsState>{ClientsLoading{}, loadedPage(1, "A")}));
 
-        f.getClients->answer = [](const auto&) {
-            return Result<ClientListResult>(std::unexpected(Failture{-4, "connectionTimeout"}));
-        };
+        answerFailure(*f.getClients, {-4, "connectionTimeout"});
         QCoro::waitFor(f.cubit->changePage(2));
         QCOMPARE(f.cubit->state(), ClientsState(ClientsError{"connectionTimeout"}));
     }
@@ -201,9 +178,9 @@ private Q_SLOTS:
         if (startLoaded)
             f.load(1, "old");
         if (outcome == QLatin1String("refused"))
-            f.createClient->answer = [](const auto&) { return failure("Failed to create client"); };
+            answerFailure(*f.createClient, {-5, "Failed to create client"});
         else if (outcome == QLatin1String("throws"))
-            f.createClient->answer = [](const auto&) -> Result<Client> { throw std::runtime_error("boom"); };
+            answerThrowing(*f.createClient, "boom");
 
         QCoro::waitFor(f.cubit->addClient("Sara", "0551234567"));
 
@@ -221,7 +198,7 @@ private Q_SLOTS:
         f.load();
         int attempt = 0;
         f.createClient->answer = [&](const auto&) {
-            return failure(QStringLiteral("fail %1").arg(++attempt));
+            return Result<Client>(std::unexpected(Failture{-5, QStringLiteral("fail %1").arg(++attempt)}));
         };
         QCoro::waitFor(f.cubit->addClient("Sara", "0551234567"));
         f.rec.clear();

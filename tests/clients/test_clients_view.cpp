@@ -1,5 +1,5 @@
 #include "fake_usecase.h"
-#include "presentation/base/app_navigation.h"
+#include "paged_list.h"
 #include "presentation/base/application_theme.h"
 #include "presentation/base/data_table_cell.h"
 #include "presentation/base/pagination_bar.h"
@@ -8,6 +8,8 @@
 #include "presentation/clients/view/clients_view.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
 #include "presentation/home/components/add_customer_dialog.h"
+#include "screen_window.h"
+#include "widget_probes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,26 +44,22 @@ struct Screen {
     std::shared_ptr<FakeCreateClient> createClient = std::make_shared<FakeCreateClient>();
     std::shared_ptr<ClientsCubit> cubit =
         std::make_shared<ClientsCubit>(getClients, createClient, kSearchDelay);
-    QWidget host;
-    AppNavigation navigation{&host};
+    ScreenWindow window;
     QPointer<ClientsView> view;
 
     explicit Screen(QList<Client> clients = someClients(),
                     std::optional<Pagination> pagination = Pagination{1, 5, 1})
     {
-        getClients->answer = [clients, pagination](const GetClientsInput&) {
-            return Result<ClientListResult>(ClientListResult{clients, pagination});
-        };
+        answerRows(*getClients, std::move(clients), pagination);
     }
 
     ClientsView* open(QSize size = {1280, 720})
     {
-        host.resize(size);
-        navigation.addRoute(QStringLiteral("/clients"),
-                            [this] { return new ClientsView(cubit, navigation, kSearchDelay); });
-        navigation.go(QStringLiteral("/clients"));
-        view = qobject_cast<ClientsView*>(navigation.currentPage());
-        host.show();
+        window.host.resize(size);
+        window.navigation.addRoute(QStringLiteral("/clients"), [this] {
+            return new ClientsView(cubit, window.navigation, kSearchDelay);
+        });
+        view = window.open<ClientsView>(QStringLiteral("/clients"));
         return view;
     }
 
@@ -72,20 +70,8 @@ struct Screen {
     {
         return table()->rows().at(row)->findChildren<DataTableCell*>();
     }
-
-    QStringList rowTexts(int row) const
-    {
-        QStringList texts;
-        for (auto* cell : cells(row))
-            texts.append(cell->text());
-        return texts;
-    }
-
-    QString labelText(const QString& objectName) const
-    {
-        auto* label = view->findChild<QLabel*>(objectName);
-        return label && label->isVisible() ? label->text() : QString();
-    }
+    QStringList rowTexts(int row) const { return cellTexts(table()->rows().at(row)); }
+    QString labelText(const QString& objectName) const { return shownLabelText(view, objectName); }
 };
 } // namespace
 
@@ -184,18 +170,14 @@ private Q_SLOTS:
     void retryLoadsEverythingAndKeepsTheSearchText()
     {
         Screen s;
-        s.getClients->answer = [](const GetClientsInput&) {
-            return Result<ClientListResult>(std::unexpected(Failture{500, QStringLiteral("Server error")}));
-        };
+        answerFailure(*s.getClients, {500, QStringLiteral("Server error")});
         s.open();
         QTRY_COMPARE(s.labelText(QStringLiteral("errorMessage")), QStringLiteral("Server error"));
         QVERIFY(s.view->addButton() && s.view->addButton()->isVisible());
         QTest::keyClicks(s.view->searchBox(), QStringLiteral("05"));
         QTRY_COMPARE(s.getClients->inputs.size(), 2);
 
-        s.getClients->answer = [](const GetClientsInput&) {
-            return Result<ClientListResult>(ClientListResult{someClients(), Pagination{1, 5, 1}});
-        };
+        answerRows(*s.getClients, someClients(), Pagination{1, 5, 1});
         QTest::mouseClick(s.view->findChild<QPushButton*>(QStringLiteral("retryButton")), Qt::LeftButton);
         QTRY_VERIFY(s.table());
         QCOMPARE(s.getClients->inputs.last(), (GetClientsInput{1, 10, std::nullopt, true}));
@@ -256,7 +238,7 @@ private Q_SLOTS:
             s.open(size);
             QTRY_VERIFY(s.isLoaded());
             QTest::qWait(400);
-            QVERIFY(s.host.grab().save(QDir(out).filePath(name)));
+            QVERIFY(s.window.host.grab().save(QDir(out).filePath(name)));
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "data/print/order_receipt_data.h"
 #include "message_capture.h"
 #include "orders_fakes.h"
+#include "paged_list.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
 #include "state_recorder.h"
 
@@ -34,12 +35,7 @@ OrderListResult page(int n, int totalPages = 3)
 
 OrdersLoaded loadedPage(int n, std::optional<QString> search = std::nullopt)
 {
-    const auto p = page(n);
-    OrdersLoaded s;
-    s.orders = p.orders;
-    s.pagination = p.pagination;
-    s.searchQuery = std::move(search);
-    return s;
+    return loadedFrom(&OrdersLoaded::orders, page(n), std::move(search));
 }
 
 OrderDetails details(const QString& number)
@@ -62,7 +58,7 @@ struct Fixture {
 
     Fixture()
     {
-        getOrders->answer = [](const GetOrdersInput& in) { return Result<OrderListResult>(page(in.page)); };
+        answerPages(*getOrders, [](int n) { return page(n); });
         getOrderById->answer = [](const QString& id) { return Result<OrderDetails>(details(id)); };
         download->answer = [](const QString&) { return PdfDownloadResult(DownloadedPdf{"%PDF-1.7"}); };
     }
@@ -79,12 +75,6 @@ struct Fixture {
 
     const OrdersLoaded& loaded() const { return std::get<OrdersLoaded>(cubit->state()); }
 };
-
-OrdersLoaded with(OrdersLoaded s, const std::function<void(OrdersLoaded&)>& change)
-{
-    change(s);
-    return s;
-}
 
 } // namespace
 
@@ -106,13 +96,9 @@ private Q_SLOTS:
         QFETCH(OrdersState, expected);
         Fixture f;
         if (outcome == QLatin1String("failure"))
-            f.getOrders->answer = [](const auto&) {
-                return Result<OrderListResult>(std::unexpected(Failture{-4, "connectionTimeout"}));
-            };
+            answerFailure(*f.getOrders, {-4, "connectionTimeout"});
         else if (outcome == QLatin1String("throws"))
-            f.getOrders->answer = [](const auto&) -> Result<OrderListResult> {
-                throw std::runtime_error("boom");
-            };
+            answerThrowing(*f.getOrders, "boom");
 
         QCoro::waitFor(f.cubit->loadOrders());
 
@@ -151,9 +137,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.loadFirstPage("1-1");
-        f.getOrders->answer = [](const auto&) {
-            return Result<OrderListResult>(std::unexpected(Failture{404, "Not found"}));
-        };
+        answerFailure(*f.getOrders, {404, "Not found"});
         QCoro::waitFor(f.cubit->changePage(2));
         QCOMPARE(f.cubit->state(), OrdersState(OrdersError{"Not found"}));
     }
@@ -225,9 +209,7 @@ private Q_SLOTS:
         for (const bool afterError : {false, true}) {
             Fixture f;
             if (afterError) {
-                f.getOrders->answer = [](const auto&) {
-                    return Result<OrderListResult>(std::unexpected(Failture{500, "down"}));
-                };
+                answerFailure(*f.getOrders, {500, "down"});
                 QCoro::waitFor(f.cubit->loadOrders());
                 f.getOrders->inputs.clear();
                 f.rec.clear();
@@ -419,9 +401,7 @@ private Q_SLOTS:
         f.loadFirstPage();
         f.download->gate.hold();
         auto task = f.cubit->downloadInvoice(order("1-1"));
-        f.getOrders->answer = [](const auto&) {
-            return Result<OrderListResult>(std::unexpected(Failture{-4, "connectionTimeout"}));
-        };
+        answerFailure(*f.getOrders, {-4, "connectionTimeout"});
         QCoro::waitFor(f.cubit->loadOrders());
         f.rec.clear();
 

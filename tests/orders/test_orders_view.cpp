@@ -1,6 +1,6 @@
 #include "data/print/order_receipt_data.h"
 #include "orders_fakes.h"
-#include "presentation/base/app_navigation.h"
+#include "paged_list.h"
 #include "presentation/base/application_theme.h"
 #include "presentation/base/data_table_cell.h"
 #include "presentation/base/loading_overlay.h"
@@ -12,6 +12,8 @@
 #include "presentation/orders/components/selection_marker.h"
 #include "presentation/orders/view/orders_view.h"
 #include "presentation/orders/viewModel/orders_cubit.h"
+#include "screen_window.h"
+#include "widget_probes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,16 +76,13 @@ struct Screen {
         opened.append(data);
         return OpenResult{OpenResultType::done, QStringLiteral("done")};
     };
-    QWidget host;
-    AppNavigation navigation{&host};
+    ScreenWindow window;
     QPointer<OrdersView> view;
 
     explicit Screen(QList<Order> orders = someOrders(),
                     std::optional<Pagination> pagination = Pagination{1, 5, 1})
     {
-        getOrders->answer = [orders, pagination](const GetOrdersInput&) {
-            return Result<OrderListResult>(OrderListResult{orders, pagination});
-        };
+        answerRows(*getOrders, std::move(orders), pagination);
         getOrderById->answer = [](const QString& id) {
             OrderDetails d;
             d.orderNumber = QStringLiteral("ORD-") + id;
@@ -92,18 +91,16 @@ struct Screen {
         download->answer = [](const QString&) { return PdfDownloadResult(DownloadedPdf{"%PDF-1.7"}); };
     }
 
+    // Pushed over the sales screen, as the sidebar opens it.
     OrdersView* open(QSize size = {1280, 720})
     {
-        host.resize(size);
-        navigation.addRoute(QStringLiteral("/home"), [] { return new QLabel(QStringLiteral("home")); });
-        navigation.addRoute(QStringLiteral("/orders"), [this] {
-            return new OrdersView(cubit, navigation,
+        window.host.resize(size);
+        window.addPlainRoute(QStringLiteral("/home"));
+        window.navigation.addRoute(QStringLiteral("/orders"), [this] {
+            return new OrdersView(cubit, window.navigation,
                                   {kSearchDelay, kClearDelay, [this](const auto& d) { return opener(d); }});
         });
-        navigation.go(QStringLiteral("/home"));
-        navigation.push(QStringLiteral("/orders"));
-        view = qobject_cast<OrdersView*>(navigation.currentPage());
-        host.show();
+        view = window.open<OrdersView>(QStringLiteral("/home"), QStringLiteral("/orders"));
         return view;
     }
 
@@ -113,13 +110,7 @@ struct Screen {
     OrdersTable* table() const { return view->findChild<OrdersTable*>(); }
     QList<OrderCard*> cards() const { return view->findChildren<OrderCard*>(); }
 
-    QStringList rowTexts(int row) const
-    {
-        QStringList texts;
-        for (auto* cell : table()->rows().at(row)->findChildren<DataTableCell*>())
-            texts.append(cell->text());
-        return texts;
-    }
+    QStringList rowTexts(int row) const { return cellTexts(table()->rows().at(row)); }
 
     QWidget* rowOrCard(const QString& id) const
     {
@@ -143,11 +134,7 @@ struct Screen {
         QTest::mouseClick(rowOrCard(id)->findChild<DownloadControl*>()->button(), Qt::LeftButton);
     }
 
-    QString labelText(const QString& objectName) const
-    {
-        auto* label = view->findChild<QLabel*>(objectName);
-        return label && label->isVisible() ? label->text() : QString();
-    }
+    QString labelText(const QString& objectName) const { return shownLabelText(view, objectName); }
 };
 } // namespace
 
@@ -190,7 +177,7 @@ private Q_SLOTS:
         Screen s({order("7")});
         s.open({1024, 720});
         QTRY_VERIFY(s.table());
-        s.host.resize(700, 720);
+        s.window.host.resize(700, 720);
         QTRY_COMPARE(s.cards().size(), 1);
         QVERIFY(!s.table());
     }
@@ -305,19 +292,14 @@ private Q_SLOTS:
     void retryLoadsEverythingAndKeepsTheSearchText()
     {
         Screen s;
-        s.getOrders->answer = [](const GetOrdersInput&) {
-            return Result<OrderListResult>(
-                std::unexpected(Failture{-6, QStringLiteral("لا يوجد اتصال بالانترنت")}));
-        };
+        answerFailure(*s.getOrders, {-6, QStringLiteral("لا يوجد اتصال بالانترنت")});
         s.open();
         QTRY_COMPARE(s.labelText(QStringLiteral("errorMessage")), QStringLiteral("لا يوجد اتصال بالانترنت"));
         QVERIFY(s.view->printButton() && s.view->printButton()->isVisible());
         QTest::keyClicks(s.view->searchBox(), QStringLiteral("abc"));
         QTRY_COMPARE(s.getOrders->inputs.size(), 2);
 
-        s.getOrders->answer = [](const GetOrdersInput&) {
-            return Result<OrderListResult>(OrderListResult{someOrders(), Pagination{1, 5, 1}});
-        };
+        answerRows(*s.getOrders, someOrders(), Pagination{1, 5, 1});
         QTest::mouseClick(s.view->findChild<QPushButton*>(QStringLiteral("retryButton")), Qt::LeftButton);
         QTRY_VERIFY(s.table());
         QCOMPARE(s.getOrders->inputs.last(), (GetOrdersInput{1, 10, std::nullopt}));
@@ -536,7 +518,7 @@ private Q_SLOTS:
         s.open();
         QTRY_VERIFY(s.isLoaded());
         QTest::mouseClick(s.view->backButton(), Qt::LeftButton);
-        QCOMPARE(s.navigation.location(), QStringLiteral("/home"));
+        QCOMPARE(s.window.navigation.location(), QStringLiteral("/home"));
         QTRY_VERIFY(!s.view);
     }
 
@@ -553,7 +535,7 @@ private Q_SLOTS:
             QTRY_VERIFY(s.isLoaded());
             s.clickMarker("1040");
             QTest::qWait(400);
-            QVERIFY(s.host.grab().save(QDir(out).filePath(name)));
+            QVERIFY(s.window.host.grab().save(QDir(out).filePath(name)));
         }
     }
 };

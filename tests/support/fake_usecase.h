@@ -12,6 +12,9 @@
 template <typename Usecase, typename Input, typename Output> class FakeUsecase : public Usecase
 {
 public:
+    using InputType = Input;
+    using OutputType = Output;
+
     FakeUsecase() : Usecase(nullptr) {}
 
     std::function<Result<Output>(const Input&)> answer;
