@@ -1,53 +1,19 @@
 // printOrderReceipt for a 20-line order: from the call to the last receipt byte
 // received by a raw-port printer on loopback. The drawer kicks come after that
 // byte and are not part of the figure. Prints median, minimum and maximum.
-#include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
+#include "capturing_printer.h"
 #include "data/print/capability_profile.h"
 #include "data/print/invoice_print_service_impl.h"
-#include "data/print/native_tcp_service.h"
-#include "data/print/printer_manager.h"
-#include "data/print/usb_printer_service.h"
+#include "print_fixture.h"
 
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
-
-// Notes when each connection's last byte arrived.
-class Receiver : public QObject
-{
-public:
-    explicit Receiver(QElapsedTimer& clock) : m_clock(clock)
-    {
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (auto* socket = server.nextPendingConnection()) {
-                const auto index = lastByteAt.size();
-                lastByteAt.append(0);
-                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {
-                    socket->readAll();
-                    lastByteAt[index] = m_clock.nsecsElapsed();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        server.listen(QHostAddress::LocalHost);
-    }
-    QTcpServer server;
-    QList<qint64> lastByteAt;
-
-private:
-    QElapsedTimer& m_clock;
-};
 
 OrderReceiptData twentyLines()
 {
@@ -81,12 +47,13 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     qSetMessagePattern("%{if-warning}%{message}%{endif}%{if-critical}%{message}%{endif}");
 
-    QElapsedTimer clock;
-    clock.start();
-    Receiver receiver(clock);
-    QTemporaryDir dir;
-    auto settings = std::make_shared<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
-    auto prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+    CapturingPrinter printer;
+    // Real connect time-outs; the pauses after the receipt's last byte are cut to
+    // keep the run short, they are outside the figure anyway.
+    PrinterManager::Timings timings;
+    timings.kickPause = std::chrono::milliseconds(0);
+    PrintFixture printing(timings, NativeTcpService::Timings{.closeDelay = std::chrono::milliseconds(0)});
+    const std::shared_ptr<AppPrefs>& prefs = printing.prefs;
     QCoro::waitFor(prefs->saveFullTenantInfo(Tenant{.id = 1,
                                                     .name = "متجر تارفندو",
                                                     .logo = std::nullopt,
@@ -97,33 +64,27 @@ int main(int argc, char** argv)
                                                     .vatNumber = "300000000000003",
                                                     .status = "active",
                                                     .setupCompleted = true}));
-    QCoro::waitFor(
-        prefs->savePrinterConfig(PrinterConfig::wireless("127.0.0.1", receiver.server.serverPort())));
-
-    // Real connect time-outs; the pauses after the receipt's last byte are cut to
-    // keep the run short, they are outside the figure anyway.
-    auto tcp = std::make_shared<NativeTcpService>(
-        NativeTcpService::Timings{.closeDelay = std::chrono::milliseconds(0)});
-    auto usb = std::make_shared<UsbPrinterService>(UsbPrinterService::makeSystemPrintService());
-    PrinterManager::Timings timings;
-    timings.kickPause = std::chrono::milliseconds(0);
-    auto manager = std::make_shared<PrinterManager>(tcp, usb, prefs, timings);
-    auto service = std::make_shared<InvoicePrintServiceImpl>(prefs, *loadCapabilityProfile(), manager);
+    QCoro::waitFor(prefs->savePrinterConfig(PrinterConfig::wireless("127.0.0.1", printer.port())));
+    auto service =
+        std::make_shared<InvoicePrintServiceImpl>(prefs, *loadCapabilityProfile(), printing.manager);
 
     const OrderReceiptData order = twentyLines();
     QList<double> millis;
     for (int run = 0; run < 21; ++run) {
-        const qsizetype firstConnection = receiver.lastByteAt.size();
-        const qint64 start = clock.nsecsElapsed();
+        const qsizetype firstConnection = printer.lastByteAt.size();
+        const qint64 start = printer.elapsed();
         const PrintResult result = QCoro::waitFor(service->printOrderReceipt(order));
         if (!result.success) {
             std::fprintf(stderr, "print failed: %s\n", qPrintable(result.message));
             return 1;
         }
         // The reachability check's connection comes first, then the receipt's.
-        const double ms = double(receiver.lastByteAt.at(firstConnection + 1) - start) / 1e6;
+        const double ms = double(printer.lastByteAt.at(firstConnection + 1) - start) / 1e6;
         if (run > 0) // the first run warms fonts and caches
             millis.append(ms);
+        // What the printer received is not the printing's memory.
+        for (QByteArray& bytes : printer.received)
+            bytes = QByteArray();
     }
     std::sort(millis.begin(), millis.end());
     std::printf(
