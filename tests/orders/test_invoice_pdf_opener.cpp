@@ -1,7 +1,7 @@
 #include "data/print/invoice_pdf_opener.h"
+#include "file_contents.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,12 +30,6 @@ struct Folders {
         return names;
     }
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -66,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(result.has_value());
         QCOMPARE(*result, (OpenResult{OpenResultType::done, QStringLiteral("done")}));
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
-        QCOMPARE(readAll(path), bytes);
+        QCOMPARE(readFile(path), bytes);
         QCOMPARE(f.everythingUnderRoot(), (QStringList{"tmp", "tmp/invoice_ORD-7.pdf"}));
     }
 
@@ -76,7 +70,7 @@ private Q_SLOTS:
         const auto accept = [](const QUrl&) { return true; };
         QVERIFY(openInvoicePdf({QStringLiteral("invoice_A.pdf"), QByteArray(1000, 'a')}, f.temp, accept));
         QVERIFY(openInvoicePdf({QStringLiteral("invoice_A.pdf"), QByteArray("short")}, f.temp, accept));
-        QCOMPARE(readAll(f.temp + QStringLiteral("/invoice_A.pdf")), QByteArray("short"));
+        QCOMPARE(readFile(f.temp + QStringLiteral("/invoice_A.pdf")), QByteArray("short"));
     }
 
     void launcherRefusalIsAnErrorResult()

@@ -1,5 +1,6 @@
 #include "data/print/bitmap_text_renderer.h"
 #include "escpos_stream.h"
+#include "file_contents.h"
 
 #include "presentation/resources/font_manager.h"
 #include <QJsonArray>
@@ -83,11 +84,6 @@ bool hasRaster(const QByteArray& bytes, const QImage& rendered)
     });
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class TestReceiptTool : public QObject
@@ -132,7 +128,7 @@ private Q_SLOTS:
         const Run r = run(arguments() << "--logo" << path("logo.png"));
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
-        const QByteArray main = readAll(path("main.bin"));
+        const QByteArray main = readFile(path("main.bin"));
         const QStringList lines = describeEscPos(main);
         QCOMPARE(lines.value(0), QStringLiteral("init"));
         QCOMPARE(lines.value(1), QStringLiteral("logo 380x96")); // 500 × 100 scaled to 380 × 76
@@ -152,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(hasRaster(main, labeled("وسيلة الدفع : Cash, Mada", "115.00 ر.س")));
         QVERIFY(hasRaster(main, renderer.renderRow3({"2", "Coffee beans", "80.00 ر.س"})));
 
-        const QByteArray list = readAll(path("list.bin"));
+        const QByteArray list = readFile(path("list.bin"));
         const QStringList listLines = describeEscPos(list);
         QVERIFY(hasRaster(list, labeled("رقم الطلب", "INV-0001")));
         QVERIFY(listLines.contains("row lbt50:1|cbt50:Coffee beans|rbt50:2"));
@@ -192,7 +188,7 @@ private Q_SLOTS:
         const QImage page(picture);
         QCOMPARE(page.width(), 576);
         const QJsonObject summary =
-            QJsonDocument::fromJson(readAll(QDir(out).filePath(receipt + ".json"))).object();
+            QJsonDocument::fromJson(readFile(QDir(out).filePath(receipt + ".json"))).object();
         QCOMPARE(summary.value("pictures").toArray(), QJsonArray{QFileInfo(picture).fileName()});
         QCOMPARE(summary.value("unknownCommandCount").toInt(), 0);
         QVERIFY(summary.value("truncated").isNull());

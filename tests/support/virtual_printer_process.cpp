@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtTest>
 
 VirtualPrinter::VirtualPrinter(const QStringList& faultArguments)
@@ -66,12 +65,6 @@ void VirtualPrinter::command(const QByteArray& line)
 QStringList VirtualPrinter::files() const
 {
     return QDir(m_out.path()).entryList(QDir::Files, QDir::Name);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString jobBase(const QString& jobLine)

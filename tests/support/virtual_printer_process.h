@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_contents.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,6 +42,5 @@ private:
     QStringList m_lines;
 };
 
-QByteArray readFile(const QString& path);
 // The saved job's base path from a "job N: ... -> base" line.
 QString jobBase(const QString& jobLine);
