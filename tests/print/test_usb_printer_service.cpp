@@ -1,5 +1,5 @@
 #include "capturing_printer.h"
-#include "data/print/cups_print_spooler.h"
+#include "data/print/system_print_spooler.h"
 #include "data/print/usb_printer_service.h"
 #include "fake_print_spooler.h"
 #include "message_capture.h"
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void printsThroughCups()
     {
         NEED_CUPS();
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(serviceOver(std::make_shared<SystemPrintSpooler>()));
         QByteArray receipt;
         for (int i = 0; i < 256 * 40; ++i) {
             receipt.append(char(i)); // every byte value, NULs and ESCs included
@@ -133,7 +133,7 @@ private Q_SLOTS:
     void listsTheQueue()
     {
         NEED_CUPS();
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(serviceOver(std::make_shared<SystemPrintSpooler>()));
         const auto printers = QCoro::waitFor(usb.listAvailablePrinters());
         QVERIFY(printers.has_value());
         QVERIFY2(printers->contains(m_queue), qPrintable(printers->join(", ")));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         if (stopQueue) {
             QVERIFY(cupsCommand("cupsdisable", {m_queue}));
         }
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(serviceOver(std::make_shared<SystemPrintSpooler>()));
         MessageCapture log;
         const int connectionsBefore = int(m_printer->received.size());
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
     void directKickOnNetworkQueueFails()
     {
         NEED_CUPS();
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(serviceOver(std::make_shared<SystemPrintSpooler>()));
         MessageCapture log;
         QVERIFY(!QCoro::waitFor(usb.kickDrawerDirectUsb(m_queue)));
         QCOMPARE(log.linesWith("[WinUSB]"),

@@ -1,7 +1,7 @@
 #include "app/app_prefs.h"
 #include "app/in_memory_secret_store.h"
-#include "data/print/cups_print_spooler.h"
 #include "data/print/native_tcp_service.h"
+#include "data/print/system_print_spooler.h"
 #include "data/print/usb_printer_service.h"
 #include "message_capture.h"
 #include "presentation/base/app_navigation.h"
@@ -383,7 +383,7 @@ private Q_SLOTS:
     {
         if (m_cupsQueue.isEmpty())
             QSKIP("needs the private CUPS scheduler that scripts/test starts (CUPS_SERVER)");
-        m_nextSpooler = std::make_shared<CupsPrintSpooler>();
+        m_nextSpooler = std::make_shared<SystemPrintSpooler>();
         PrinterSettingsView* view = open();
         QTRY_VERIFY(printerNames(view->printerList()).contains(m_cupsQueue));
         view->printerList()->setCurrentIndex(view->printerList()->findData(m_cupsQueue));
