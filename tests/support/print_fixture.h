@@ -5,6 +5,7 @@
 #include "data/print/native_tcp_service.h"
 #include "data/print/printer_manager.h"
 #include "data/print/usb_printer_service.h"
+#include "domain/models/tenant.h"
 #include "fake_print_spooler.h"
 
 #include <QCoro/QCoroTask>
@@ -36,6 +37,20 @@ struct PrintFixture {
             spooler, [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
             [](std::chrono::milliseconds) {}));
         manager = std::make_shared<PrinterManager>(tcp, usb, prefs, timings);
+    }
+
+    // The shop on the receipts, with a logo at that address or none.
+    static Tenant shop(std::optional<QString> logo = std::nullopt)
+    {
+        return {.id = 1,
+                .name = "متجر تارفندو",
+                .logo = std::move(logo),
+                .phone = "0500000000",
+                .email = "shop@example.com",
+                .address = "الرياض",
+                .taxNumber = "300000000000003",
+                .vatNumber = "300000000000003",
+                .status = "active"};
     }
 
     // Real time-outs, but pauses short enough for a test.
