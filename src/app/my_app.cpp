@@ -12,6 +12,7 @@
 #include "presentation/base/application_theme.h"
 #include "presentation/clients/view/clients_view.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/home/view/home_view.h"
 #include "presentation/home/viewModel/home_bloc.h"
 #include "presentation/login/view/login_view.h"
@@ -72,7 +73,8 @@ void addRoutes(AppNavigation& navigation)
 
 void startApplication(QMainWindow& window, const QStringList& arguments, std::function<void()> contentReady)
 {
-    [](QMainWindow& window, QStringList arguments, std::function<void()> contentReady) -> QCoro::Task<> {
+    const auto start = [](QMainWindow& window, QStringList arguments,
+                          std::function<void()> contentReady) -> QCoro::Task<> {
         QPointer<QMainWindow> host(&window);
         auto startup = runStartupSequence(arguments);
         if (!co_await std::move(startup)) {
@@ -94,5 +96,6 @@ void startApplication(QMainWindow& window, const QStringList& arguments, std::fu
         host->setCentralWidget(root);
         navigation->go(Routes::initialLocation);
         contentReady();
-    }(window, arguments, std::move(contentReady));
+    };
+    startDetached(start(window, arguments, std::move(contentReady)));
 }

@@ -202,6 +202,12 @@ private Q_SLOTS:
             << run<CreateOrderUsecase>(CreateOrderInput{})
             << QByteArray(R"({"data":{"orderNumber":"1","zatca":{"qrCode":"Q","vatAmount":15.0}}})")
             << Failture{-5, "unknown"};
+        // Two members only a fetched order carries: whatever they hold, neither answer is refused.
+        const QByteArray oddNote(R"({"data":{"orderNumber":"1","note":5,"termsAndConditions":{"x":[1]}}})");
+        QTest::newRow("create order, odd note")
+            << run<CreateOrderUsecase>(CreateOrderInput{}) << oddNote << ok;
+        QTest::newRow("order by id, odd note")
+            << run<GetOrderByIdUsecase>(QStringLiteral("1")) << oddNote << ok;
         QTest::newRow("orders without data")
             << orders << QByteArray("{}") << Failture{-5, "Failed to get orders"};
         QTest::newRow("orders empty") << orders << QByteArray(R"({"data":[],"pagination":null})") << ok;

@@ -7,25 +7,6 @@ QString text(const std::optional<QString>& value)
     return value.value_or(QString());
 }
 
-// A created order and a fetched one are mapped alike.
-template <typename Data> CreateOrderResult mapOrder(const Data& data)
-{
-    CreateOrderResult order;
-    order.orderNumber = text(data.orderNumber);
-    order.invoiceNumber = text(data.invoiceNumber);
-    order.date = parseDate(data.date);
-    order.totalAmount = data.totalAmount.value_or(0.0);
-    order.totalTaxAmount = data.totalTaxAmount.value_or(0.0);
-    order.totalWithTax = data.totalWithTax.value_or(0.0);
-    order.paidAmount = data.paidAmount.value_or(0.0);
-    order.dueAmount = data.dueAmount.value_or(0.0);
-    order.items = toDomainList(data.items);
-    order.payments = toDomainList(data.payments);
-    order.client = toDomain(data.erpClient);
-    order.zatcaQrCode = data.zatcaQrCode;
-    order.zatca = mapZatcaInfo(data.zatca);
-    return order;
-}
 } // namespace
 
 QDateTime parseDate(const std::optional<QString>& value)
@@ -181,14 +162,23 @@ OrderPaymentDetail toDomain(const OrderPaymentDetailResponse& response)
     return OrderPaymentDetail{text(response.name)};
 }
 
-CreateOrderResult toDomain(const CreateOrderDataResponse& response)
+OrderDetails toDomain(const OrderDetailsDataResponse& data)
 {
-    return mapOrder(response);
-}
-
-OrderDetails toDomain(const OrderDetailsDataResponse& response)
-{
-    return mapOrder(response);
+    OrderDetails order;
+    order.orderNumber = text(data.orderNumber);
+    order.invoiceNumber = text(data.invoiceNumber);
+    order.date = parseDate(data.date);
+    order.totalAmount = data.totalAmount.value_or(0.0);
+    order.totalTaxAmount = data.totalTaxAmount.value_or(0.0);
+    order.totalWithTax = data.totalWithTax.value_or(0.0);
+    order.paidAmount = data.paidAmount.value_or(0.0);
+    order.dueAmount = data.dueAmount.value_or(0.0);
+    order.items = toDomainList(data.items);
+    order.payments = toDomainList(data.payments);
+    order.client = toDomain(data.erpClient);
+    order.zatcaQrCode = data.zatcaQrCode;
+    order.zatca = mapZatcaInfo(data.zatca);
+    return order;
 }
 
 std::optional<ZatcaInfo> mapZatcaInfo(const std::optional<ZatcaResponse>& response)

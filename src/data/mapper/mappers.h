@@ -53,7 +53,7 @@ Order toDomain(const OrderResponse& response);
 OrderListResult toDomain(const OrdersResponse& response);
 OrderItemDetail toDomain(const OrderItemDetailResponse& response);
 OrderPaymentDetail toDomain(const OrderPaymentDetailResponse& response);
-CreateOrderResult toDomain(const CreateOrderDataResponse& response);
+// The created and the fetched order alike (CreateOrderResult is OrderDetails).
 OrderDetails toDomain(const OrderDetailsDataResponse& response);
 std::optional<ZatcaInfo> mapZatcaInfo(const std::optional<ZatcaResponse>& response);
 

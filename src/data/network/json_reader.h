@@ -27,6 +27,7 @@ struct DescribeProbe {
 
 // A member that is read and checked for its JSON type but not kept: answers
 // carry members this system does not use, and the catalogue answer is large.
+// Unmapped<void> takes any JSON value, as an unknown member would be.
 template <typename T> struct Unmapped {
     bool operator==(const Unmapped&) const = default;
 };
@@ -109,7 +110,9 @@ public:
     template <typename T> void read(std::optional<Unmapped<T>>& out)
     {
         out.reset();
-        if constexpr (std::is_same_v<T, QString>) {
+        if constexpr (std::is_void_v<T>) {
+            skipValue();
+        } else if constexpr (std::is_same_v<T, QString>) {
             skipText();
         } else {
             std::optional<T> ignored;

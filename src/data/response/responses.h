@@ -485,72 +485,16 @@ template <typename F> void describe(ZatcaResponse& r, F&& member)
     member("status", r.status);
 }
 
-struct CreateOrderDataResponse {
-    std::optional<QString> id;
-    std::optional<QString> orderNumber;
-    std::optional<QString> invoiceNumber;
-    std::optional<QString> orderStatus;
-    std::optional<QString> date;
-    std::optional<double> totalAmount;
-    std::optional<double> totalWithTax;
-    std::optional<double> totalTaxAmount;
-    std::optional<double> totalDiscountAmount;
-    std::optional<double> paidAmount;
-    std::optional<double> dueAmount;
-    std::optional<QList<OrderItemDetailResponse>> items;
-    std::optional<QList<OrderPaymentDetailResponse>> payments;
-    std::optional<OrderClientResponse> erpClient;
-    std::optional<CashierResponse> cashier;
-    std::optional<CompanyInfoResponse> company;
-    std::optional<QString> zatcaQrCode;
-    std::optional<ZatcaResponse> zatca;
-
-    bool operator==(const CreateOrderDataResponse&) const = default;
-};
-
-template <typename F> void describe(CreateOrderDataResponse& r, F&& member)
-{
-    member("id", r.id);
-    member("orderNumber", r.orderNumber);
-    member("invoiceNumber", r.invoiceNumber);
-    member("orderStatus", r.orderStatus);
-    member("date", r.date);
-    member("totalAmount", r.totalAmount);
-    member("totalWithTax", r.totalWithTax);
-    member("totalTaxAmount", r.totalTaxAmount);
-    member("totalDiscountAmount", r.totalDiscountAmount);
-    member("paidAmount", r.paidAmount);
-    member("dueAmount", r.dueAmount);
-    member("items", r.items);
-    member("payments", r.payments);
-    member("erpClient", r.erpClient);
-    member("cashier", r.cashier);
-    member("company", r.company);
-    member("zatcaQrCode", r.zatcaQrCode);
-    member("zatca", r.zatca);
-}
-
-struct CreateOrderResponse {
-    std::optional<CreateOrderDataResponse> data;
-    std::optional<QString> message;
-
-    bool operator==(const CreateOrderResponse&) const = default;
-};
-
-template <typename F> void describe(CreateOrderResponse& r, F&& member)
-{
-    member("data", r.data);
-    member("message", r.message);
-}
-
 struct OrderDetailsDataResponse {
     std::optional<QString> id;
     std::optional<QString> orderNumber;
     std::optional<QString> invoiceNumber;
     std::optional<QString> orderStatus;
     std::optional<QString> date;
-    std::optional<QString> note;
-    std::optional<QString> termsAndConditions;
+    // Only the fetched order carries these two; the created one never did, and
+    // its answer was read whatever they held: any value is taken and dropped.
+    std::optional<Unmapped<void>> note;
+    std::optional<Unmapped<void>> termsAndConditions;
     std::optional<double> totalAmount;
     std::optional<double> totalWithTax;
     std::optional<double> totalTaxAmount;
@@ -590,6 +534,22 @@ template <typename F> void describe(OrderDetailsDataResponse& r, F&& member)
     member("company", r.company);
     member("zatcaQrCode", r.zatcaQrCode);
     member("zatca", r.zatca);
+}
+
+// The created order comes back as the same record as a fetched one.
+using CreateOrderDataResponse = OrderDetailsDataResponse;
+
+struct CreateOrderResponse {
+    std::optional<CreateOrderDataResponse> data;
+    std::optional<QString> message;
+
+    bool operator==(const CreateOrderResponse&) const = default;
+};
+
+template <typename F> void describe(CreateOrderResponse& r, F&& member)
+{
+    member("data", r.data);
+    member("message", r.message);
 }
 
 struct OrderDetailsResponse {

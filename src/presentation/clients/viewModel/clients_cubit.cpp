@@ -1,6 +1,7 @@
 #include "presentation/clients/viewModel/clients_cubit.h"
 
 #include "presentation/common/paged_list.h"
+#include "presentation/common/start_detached.h"
 
 #include <QPointer>
 
@@ -10,8 +11,9 @@ ClientsCubit::ClientsCubit(std::shared_ptr<GetClientsUsecase> getClients,
                            std::shared_ptr<CreateClientUsecase> createClient,
                            std::chrono::milliseconds searchDelay, QObject* parent)
     : StateHolder(ClientsInitial{}, parent), m_getClients(std::move(getClients)),
-      m_createClient(std::move(createClient)),
-      m_search(searchDelay, [this](std::optional<QString> search) { loadClients(1, std::move(search)); })
+      m_createClient(std::move(createClient)), m_search(searchDelay, [this](std::optional<QString> search) {
+          startDetached(loadClients(1, std::move(search)));
+      })
 {
 }
 
@@ -86,7 +88,7 @@ QCoro::Task<> ClientsCubit::addClient(QString name, QString phone)
         co_return;
 
     if (created)
-        loadClients(); // the new client shows up in the fresh first page
+        startDetached(loadClients()); // the new client shows up in the fresh first page
     else
         publishAddFailure(created.error().message);
 }

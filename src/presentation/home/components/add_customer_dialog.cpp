@@ -3,6 +3,7 @@
 #include "app/text_extensions.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/styles_manager.h"
 
@@ -138,7 +139,7 @@ void AddCustomerDialog::submit()
     showMessage(m_phoneMessage, phoneProblem);
     if (nameProblem || phoneProblem)
         return;
-    m_cubit.addClient(m_name->text().trimmed(), m_phone->text().trimmed());
+    startDetached(m_cubit.addClient(m_name->text().trimmed(), m_phone->text().trimmed()));
 }
 
 void AddCustomerDialog::render()

@@ -5,6 +5,7 @@
 #include "presentation/base/keyboard_focus.h"
 #include "presentation/base/primary_icon.h"
 #include "presentation/base/styled_label.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/home/view/sales_keys.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
@@ -190,7 +191,7 @@ Sidebar::Sidebar(std::shared_ptr<AppPrefs> prefs, std::shared_ptr<LogoutUsecase>
                                            " border-radius: 12px; }"
                                            "QPushButton:hover { background: rgba(239, 56, 38, 0.16); }"));
     connect(m_logout, &QPushButton::clicked, this,
-            [this] { runLogoutFlow(this, m_logoutUsecase, m_prefs, m_navigation); });
+            [this] { startDetached(runLogoutFlow(this, m_logoutUsecase, m_prefs, m_navigation)); });
     layout->addWidget(m_logout);
 
     readShopCard();

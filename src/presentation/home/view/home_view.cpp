@@ -12,6 +12,7 @@
 #include "presentation/base/styled_label.h"
 #include "presentation/base/toast_notifier.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/home/components/barcode_search_bar.h"
 #include "presentation/home/components/catalogue_area.h"
 #include "presentation/home/components/customer_section.h"
@@ -378,7 +379,7 @@ void HomeView::onErrorButton()
         return;
     if (needsLogin(*error)) {
         m_errorButton->setEnabled(false);
-        goToLogin();
+        startDetached(goToLogin());
     } else {
         m_bloc->add(LoadInitialData{double(windowWidth())});
     }

@@ -5,6 +5,7 @@
 #include "presentation/base/primary_elevated_button.h"
 #include "presentation/base/primary_text_ff.h"
 #include "presentation/base/toast_notifier.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/login/viewModel/login_cubit.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/resources/routes_manager.h"
@@ -160,7 +161,7 @@ void LoginView::submit()
     if (!emailOk || !passwordOk)
         return;
     // The e-mail without surrounding blanks; the password exactly as typed.
-    m_cubit->login(m_email->text().trimmed(), m_password->text());
+    startDetached(m_cubit->login(m_email->text().trimmed(), m_password->text()));
 }
 
 void LoginView::onState()

@@ -2,6 +2,7 @@
 
 #include "data/print/order_receipt_data.h"
 #include "presentation/common/paged_list.h"
+#include "presentation/common/start_detached.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -16,7 +17,8 @@ OrdersCubit::OrdersCubit(std::shared_ptr<GetOrdersUsecase> getOrders,
     : StateHolder(OrdersInitial{}, parent), m_getOrders(std::move(getOrders)),
       m_getOrderById(std::move(getOrderById)), m_printService(std::move(printService)),
       m_pdfDownloadService(std::move(pdfDownloadService)),
-      m_search(searchDelay, [this](std::optional<QString> search) { loadOrders(1, std::move(search)); })
+      m_search(searchDelay,
+               [this](std::optional<QString> search) { startDetached(loadOrders(1, std::move(search))); })
 {
 }
 

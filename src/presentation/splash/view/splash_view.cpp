@@ -1,6 +1,7 @@
 #include "presentation/splash/view/splash_view.h"
 
 #include "presentation/base/app_navigation.h"
+#include "presentation/common/start_detached.h"
 #include "presentation/resources/color_manager.h"
 #include "presentation/splash/viewModel/splash_cubit.h"
 
@@ -33,7 +34,7 @@ SplashView::SplashView(std::unique_ptr<SplashCubit> cubit, AppNavigation& naviga
             QTimer::singleShot(0, &m_navigation, [nav = &m_navigation, route] { nav->go(route); });
         }
     });
-    m_cubit->start();
+    startDetached(m_cubit->start());
 }
 
 SplashView::~SplashView()
