@@ -4,6 +4,7 @@
 #include "app/keychain_secret_store.h"
 #include "app/platform_store.h"
 #include "app/service_registry.h"
+#include "app_modules_reset.h"
 #include "domain/usecases/pos_usecases.h"
 #include "loopback_http_server.h"
 #include "message_capture.h"
@@ -21,12 +22,7 @@ class TestLockedKeyring : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        ServiceRegistry::instance().reset();
-        usePlatformStore(std::nullopt);
-        setAppConfig({});
-    }
+    void cleanup() { resetAppModules(); }
 
     void loginKeepsTheSessionForTheRun()
     {

@@ -5,6 +5,7 @@
 #include "app/platform_store.h"
 #include "app/service_registry.h"
 #include "app/startup.h"
+#include "app_modules_reset.h"
 #include "message_capture.h"
 #include "translation/translation_loader.h"
 
@@ -24,12 +25,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        ServiceRegistry::instance().reset();
-        usePlatformStore(std::nullopt);
-        setAppConfig({});
-    }
+    void cleanup() { resetAppModules(); }
 
     void configFromArguments_data()
     {

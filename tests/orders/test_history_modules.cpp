@@ -2,6 +2,7 @@
 #include "app/in_memory_secret_store.h"
 #include "app/platform_store.h"
 #include "app/service_registry.h"
+#include "app_modules_reset.h"
 #include "data/print/pdf_download_service_impl.h"
 #include "fake_usecase.h"
 #include "presentation/clients/viewModel/clients_cubit.h"
@@ -41,11 +42,7 @@ class TestHistoryModules : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init() { ServiceRegistry::instance().reset(); }
-    void cleanup()
-    {
-        ServiceRegistry::instance().reset();
-        usePlatformStore(std::nullopt);
-    }
+    void cleanup() { resetAppModules(); }
 
     // Each opening of a screen registers (once) and resolves a new holder
     // built from the registered use cases.

@@ -1,27 +1,18 @@
 #include "capturing_printer.h"
+#include "cups_queue.h"
 #include "data/print/cups_print_spooler.h"
 #include "data/print/usb_printer_service.h"
 #include "fake_print_spooler.h"
 #include "message_capture.h"
+#include "usb_test_services.h"
 
 #include <QCoro/QCoroTask>
-#include <QProcess>
 #include <QtTest>
 
 namespace
 {
 
 const QByteArray spoolerKick = QByteArray::fromHex("0a0a0a1b40") + QByteArray::fromHex("1d56001b700032fa");
-
-// Runs a CUPS administration command against the private scheduler.
-bool cupsCommand(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 } // namespace
 
@@ -34,37 +25,24 @@ class UsbPrinterServiceTest : public QObject
 {
     Q_OBJECT
 
-    QString m_queue;
     std::unique_ptr<CapturingPrinter> m_printer;
-
-    static std::shared_ptr<WindowsUsbPrintService> serviceOver(std::shared_ptr<PrintSpooler> spooler)
-    {
-        return std::make_shared<WindowsUsbPrintService>(
-            std::move(spooler),
-            [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
-            [](std::chrono::milliseconds) {});
-    }
+    std::unique_ptr<CupsQueue> m_cups;
+    QString m_queue;
 
 private Q_SLOTS:
     // A raw queue of our own whose device is a capturing printer of this test.
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
+        if (!CupsQueue::schedulerRunning()) {
             return;
         }
         m_printer = std::make_unique<CapturingPrinter>();
-        const QString queue = QStringLiteral("TarvendoUsbTest%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(cupsCommand("lpadmin", {"-p", queue, "-E", "-v",
-                                        QStringLiteral("socket://127.0.0.1:%1").arg(m_printer->port())}));
-        m_queue = queue;
+        m_cups = std::make_unique<CupsQueue>(QStringLiteral("TarvendoUsbTest"), m_printer->port());
+        m_queue = m_cups->name();
+        QVERIFY(!m_queue.isEmpty());
     }
 
-    void cleanupTestCase()
-    {
-        if (!m_queue.isEmpty()) {
-            cupsCommand("lpadmin", {"-x", m_queue});
-        }
-    }
+    void cleanupTestCase() { m_cups.reset(); }
 
     // Calls run on the worker thread, in the order they were made, even when
     // the caller does not wait for one before making the next.
@@ -72,7 +50,7 @@ private Q_SLOTS:
     {
         auto spooler = std::make_shared<FakePrintSpooler>();
         spooler->printers = {{u"Receipt", u"USB001"}};
-        UsbPrinterService usb(serviceOver(spooler));
+        UsbPrinterService usb(usbServiceOver(spooler));
 
         auto first = usb.printBytes("Receipt", "receipt");
         auto second = usb.kickDrawerDirectUsb("Receipt");
@@ -101,7 +79,7 @@ private Q_SLOTS:
         spooler->failingWrite = 0;
         spooler->throwOnWrite = true;
         spooler->throwOnEnum = true;
-        UsbPrinterService usb(serviceOver(spooler));
+        UsbPrinterService usb(usbServiceOver(spooler));
         MessageCapture log;
 
         QVERIFY(!QCoro::waitFor(usb.kickDrawerDirectUsb("Receipt")));
@@ -115,7 +93,7 @@ private Q_SLOTS:
     void printsThroughCups()
     {
         NEED_CUPS();
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
         QByteArray receipt;
         for (int i = 0; i < 256 * 40; ++i) {
             receipt.append(char(i)); // every byte value, NULs and ESCs included
@@ -133,7 +111,7 @@ private Q_SLOTS:
     void listsTheQueue()
     {
         NEED_CUPS();
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
         const auto printers = QCoro::waitFor(usb.listAvailablePrinters());
         QVERIFY(printers.has_value());
         QVERIFY2(printers->contains(m_queue), qPrintable(printers->join(", ")));
@@ -160,7 +138,7 @@ private Q_SLOTS:
         if (stopQueue) {
             QVERIFY(cupsCommand("cupsdisable", {m_queue}));
         }
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
         MessageCapture log;
         const int connectionsBefore = int(m_printer->received.size());
 
@@ -180,7 +158,7 @@ private Q_SLOTS:
     void directKickOnNetworkQueueFails()
     {
         NEED_CUPS();
-        UsbPrinterService usb(serviceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
         MessageCapture log;
         QVERIFY(!QCoro::waitFor(usb.kickDrawerDirectUsb(m_queue)));
         QCOMPARE(log.linesWith("[WinUSB]"),

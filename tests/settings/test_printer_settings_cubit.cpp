@@ -1,11 +1,11 @@
 #include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
-#include "data/print/native_tcp_service.h"
-#include "data/print/usb_printer_service.h"
 #include "message_capture.h"
 #include "presentation/settings/viewModel/printer_settings_cubit.h"
+#include "printer_settings_holder.h"
+#include "printer_settings_save_cases.h"
 #include "scripted_print_spooler.h"
 #include "state_recorder.h"
+#include "test_prefs.h"
 #include "virtual_printer_process.h"
 
 #include <QCoro/QCoroTask>
@@ -17,10 +17,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-const QString ipMessage = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
-const QString portMessage = QStringLiteral("يرجى إدخال رقم منفذ صحيح (1-65535)");
-const QString savedMessage = QStringLiteral("تم حفظ الإعدادات بنجاح");
-
 QString noticeText(const PrinterSettingsState& state)
 {
     return state.notice ? state.notice->text : QString();
@@ -36,25 +32,10 @@ private:
     std::shared_ptr<ScriptedPrintSpooler> m_spooler;
     PrinterSettingsCubit::Timings m_timings;
 
-    std::shared_ptr<AppPrefs> openPrefs(const QString& path, bool clear = true)
-    {
-        auto settings = std::make_shared<QSettings>(path, QSettings::IniFormat);
-        if (clear)
-            settings->clear();
-        return QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
-    }
-
     // A holder as the screen opens it: stored values loaded, detection answered.
     std::unique_ptr<PrinterSettingsCubit> open()
     {
-        auto windows = std::make_shared<WindowsUsbPrintService>(
-            m_spooler, [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
-            [](std::chrono::milliseconds) {});
-        auto cubit = std::make_unique<PrinterSettingsCubit>(
-            PrinterSettingsCubit::Services{m_prefs,
-                                           std::make_unique<NativeTcpService>(NativeTcpService::Timings{0ms}),
-                                           std::make_shared<UsbPrinterService>(windows), CapabilityProfile{}},
-            m_timings);
+        auto cubit = printerSettingsHolder(m_prefs, m_spooler, CapabilityProfile{}, m_timings);
         cubit->loadConfig();
         QCoro::waitFor(cubit->detectPrinters());
         return cubit;
@@ -63,7 +44,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_prefs = openPrefs(m_dir.filePath(QStringLiteral("p.ini")));
+        m_prefs = openTestPrefs(m_dir.filePath(QStringLiteral("p.ini")));
         m_spooler = std::make_shared<ScriptedPrintSpooler>();
         m_timings = {};
     }
@@ -114,7 +95,7 @@ private Q_SLOTS:
             raw.setValue("USB_PRINT_MODE", usbMode);
         raw.setValue("WIRELESS_PRINTING_ENABLED", wirelessOn);
         raw.sync();
-        m_prefs = openPrefs(raw.fileName(), false);
+        m_prefs = openTestPrefs(raw.fileName(), false);
 
         const auto cubit = open();
         QCOMPARE(cubit->state().ipText, ip);
@@ -295,32 +276,7 @@ private Q_SLOTS:
         }
     }
 
-    void saveValidatesThenStores_data()
-    {
-        QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("port");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("storedIp"); // "-": none stored
-        QTest::addColumn<int>("storedPort");
-        QTest::newRow("part above 255") << "192.168.1.300"
-                                        << "9100" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("three parts") << "192.168.1"
-                                     << "9100" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port 0") << "10.0.0.5"
-                                << "0" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port above 65535") << "10.0.0.5"
-                                          << "65536" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("port not a number") << "10.0.0.5"
-                                           << "91a" << portMessage << "1.1.1.1" << 9000;
-        QTest::newRow("both wrong: the address wins") << "10.0.0"
-                                                      << "0" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("blanks around both") << " 10.0.0.5 "
-                                            << " 9101 " << savedMessage << "10.0.0.5" << 9101;
-        QTest::newRow("no address removes the printer") << ""
-                                                        << "9100" << savedMessage << "-" << 0;
-        QTest::newRow("address without port removes it") << "10.0.0.5"
-                                                         << "" << savedMessage << "-" << 0;
-    }
+    void saveValidatesThenStores_data() { addSaveCases(); }
     void saveValidatesThenStores()
     {
         QFETCH(QString, ip);
@@ -369,7 +325,7 @@ private Q_SLOTS:
     {
         const QString blocked = m_dir.filePath(QStringLiteral("blocked.ini"));
         QVERIFY(QDir().mkpath(blocked)); // a folder where the settings file should be
-        m_prefs = openPrefs(blocked);
+        m_prefs = openTestPrefs(blocked);
         const auto cubit = open();
         cubit->setIpText(QStringLiteral("10.0.0.5"));
         QCoro::waitFor(cubit->saveConfig());

@@ -1,17 +1,18 @@
 #include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
+#include "cups_queue.h"
 #include "data/print/cups_print_spooler.h"
-#include "data/print/native_tcp_service.h"
-#include "data/print/usb_printer_service.h"
 #include "message_capture.h"
-#include "presentation/base/app_navigation.h"
 #include "presentation/base/application_theme.h"
 #include "presentation/base/toggle_switch.h"
 #include "presentation/settings/components/busy_button.h"
 #include "presentation/settings/components/receipt_preview_dialog.h"
 #include "presentation/settings/components/switch_tile.h"
 #include "presentation/settings/view/printer_settings_view.h"
+#include "printer_settings_holder.h"
+#include "printer_settings_save_cases.h"
+#include "screen_window.h"
 #include "scripted_print_spooler.h"
+#include "test_prefs.h"
 #include "translation/translation_loader.h"
 #include "virtual_printer_process.h"
 
@@ -21,7 +22,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -39,15 +39,6 @@ namespace
 {
 const QString home = QStringLiteral("/home");
 const QString settingsRoute = QStringLiteral("/printer-settings");
-
-bool cupsCommand(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 QStringList itemTexts(const QComboBox* list)
 {
@@ -80,44 +71,23 @@ private:
     std::shared_ptr<PrintSpooler> m_nextSpooler;
     PrinterSettingsCubit::Timings m_timings;
     CapabilityProfile m_profile;
-    std::unique_ptr<QWidget> m_window;
-    AppNavigation* m_nav = nullptr;
-    QString m_cupsQueue;
+    std::unique_ptr<ScreenWindow> m_window;
     std::unique_ptr<VirtualPrinter> m_cupsPrinter;
-
-    std::shared_ptr<AppPrefs> openPrefs(const QString& path)
-    {
-        auto settings = std::make_shared<QSettings>(path, QSettings::IniFormat);
-        settings->clear();
-        return QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
-    }
+    std::unique_ptr<CupsQueue> m_cups;
+    QString m_cupsQueue;
 
     // The screen pushed over a home page, as the sidebar opens it; detection
     // has answered when this returns.
     PrinterSettingsView* open()
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1100, 900);
-        m_nav = new AppNavigation(m_window.get(), m_window.get());
-        m_nav->addRoute(home, [] { return new QLabel(QStringLiteral("home")); });
-        m_nav->addRoute(settingsRoute, [this] {
-            auto windows = std::make_shared<WindowsUsbPrintService>(
-                m_nextSpooler,
-                [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
-                [](std::chrono::milliseconds) {});
+        m_window = std::make_unique<ScreenWindow>(QSize(1100, 900));
+        m_window->addPlainRoute(home);
+        m_window->navigation.addRoute(settingsRoute, [this] {
             return new PrinterSettingsView(
-                std::make_unique<PrinterSettingsCubit>(
-                    PrinterSettingsCubit::Services{
-                        m_prefs, std::make_unique<NativeTcpService>(NativeTcpService::Timings{0ms}),
-                        std::make_shared<UsbPrinterService>(windows), m_profile},
-                    m_timings),
-                *m_nav);
+                printerSettingsHolder(m_prefs, m_nextSpooler, m_profile, m_timings), m_window->navigation);
         });
-        m_nav->go(home);
-        m_window->show();
         const int enumerations = m_spooler->enumerations;
-        m_nav->push(settingsRoute);
-        auto* view = qobject_cast<PrinterSettingsView*>(m_nav->currentPage());
+        auto* view = m_window->open<PrinterSettingsView>(home, settingsRoute);
         if (m_nextSpooler == m_spooler)
             (void)QTest::qWaitFor([&] { return m_spooler->enumerations > enumerations; });
         // The answer travels back from the worker thread.
@@ -125,15 +95,9 @@ private:
         return view;
     }
 
-    QStringList toasts() const
-    {
-        QStringList messages;
-        for (auto* label : m_window->findChildren<QLabel*>(QStringLiteral("toastMessage")))
-            messages.append(label->text());
-        return messages;
-    }
+    QStringList toasts() const { return m_window->toasts(); }
 
-    void clearToasts() { qDeleteAll(m_window->findChildren<QWidget*>(QStringLiteral("toast"))); }
+    void clearToasts() { qDeleteAll(m_window->host.findChildren<QWidget*>(QStringLiteral("toast"))); }
 
     QDialog* resetDialog(PrinterSettingsView* view) const
     {
@@ -151,25 +115,20 @@ private Q_SLOTS:
         m_profile = *profile;
 
         // A raw queue of our own on the private scheduler, printing to a virtual printer.
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        if (!CupsQueue::schedulerRunning())
             return;
         m_cupsPrinter = std::make_unique<VirtualPrinter>(QStringList{});
         QVERIFY(m_cupsPrinter->started());
-        const QString queue = QStringLiteral("TarvendoSettings%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(cupsCommand("lpadmin", {"-p", queue, "-E", "-v",
-                                        QStringLiteral("socket://127.0.0.1:%1").arg(m_cupsPrinter->port)}));
-        m_cupsQueue = queue;
+        m_cups = std::make_unique<CupsQueue>(QStringLiteral("TarvendoSettings"), m_cupsPrinter->port);
+        m_cupsQueue = m_cups->name();
+        QVERIFY(!m_cupsQueue.isEmpty());
     }
 
-    void cleanupTestCase()
-    {
-        if (!m_cupsQueue.isEmpty())
-            cupsCommand("lpadmin", {"-x", m_cupsQueue});
-    }
+    void cleanupTestCase() { m_cups.reset(); }
 
     void init()
     {
-        m_prefs = openPrefs(m_dir.filePath(QStringLiteral("p.ini")));
+        m_prefs = openTestPrefs(m_dir.filePath(QStringLiteral("p.ini")));
         m_spooler = std::make_shared<ScriptedPrintSpooler>();
         m_nextSpooler = m_spooler;
         m_timings = {};
@@ -278,7 +237,7 @@ private Q_SLOTS:
         view->wirelessModeList()->setCurrentIndex(2);
 
         QTest::mouseClick(view->backButton(), Qt::LeftButton);
-        QCOMPARE(m_nav->location(), home);
+        QCOMPARE(m_window->navigation.location(), home);
         QVERIFY(!m_prefs->isWirelessPrintingEnabled());
         QVERIFY(!m_prefs->isUsbPrintingEnabled());
         QVERIFY(!m_prefs->getPrinterConfig().has_value());
@@ -397,19 +356,8 @@ private Q_SLOTS:
 
     void saveValidatesThenStores_data()
     {
-        QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("port");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("storedIp"); // "-": none stored
-        QTest::addColumn<int>("storedPort");
-        const QString ipMessage = QStringLiteral("يرجى إدخال عنوان IP صحيح (مثال: 192.168.1.100)");
-        const QString saved = QStringLiteral("تم حفظ الإعدادات بنجاح");
-        QTest::newRow("both wrong: the address wins") << "10.0.0"
-                                                      << "0" << ipMessage << "1.1.1.1" << 9000;
-        QTest::newRow("blanks around both") << " 10.0.0.5 "
-                                            << " 9101 " << saved << "10.0.0.5" << 9101;
-        QTest::newRow("address without port removes it") << "10.0.0.5"
-                                                         << "" << saved << "-" << 0;
+        addSaveCases(
+            {"both wrong: the address wins", "blanks around both", "address without port removes it"});
     }
     void saveValidatesThenStores()
     {
@@ -432,13 +380,13 @@ private Q_SLOTS:
         const auto wireless = m_prefs->getPrinterConfig();
         QCOMPARE(wireless ? wireless->ip.value_or(QString()) : QStringLiteral("-"), storedIp);
         QCOMPARE(wireless ? wireless->port.value_or(0) : 0, storedPort);
-        const bool saved = message == QStringLiteral("تم حفظ الإعدادات بنجاح");
+        const bool saved = message == savedMessage;
         QCOMPARE(m_prefs->getWirelessPrintMode(), saved ? PrintMode::productList : PrintMode::mainInvoice);
         QCOMPARE(m_prefs->getUsbPrintMode(), saved ? PrintMode::both : PrintMode::mainInvoice);
         QCOMPARE(m_prefs->getUsbPrinterConfig().has_value(), saved);
         if (saved)
             QCOMPARE(m_prefs->getUsbPrinterConfig()->usbPrinterName, QStringLiteral("B"));
-        QCOMPARE(m_nav->location(), saved ? home : settingsRoute);
+        QCOMPARE(m_window->navigation.location(), saved ? home : settingsRoute);
     }
 
     // A store that cannot write must not be reported as saved.
@@ -446,12 +394,12 @@ private Q_SLOTS:
     {
         const QString blocked = m_dir.filePath(QStringLiteral("blocked.ini"));
         QVERIFY(QDir().mkpath(blocked)); // a folder where the settings file should be
-        m_prefs = openPrefs(blocked);
+        m_prefs = openTestPrefs(blocked);
         PrinterSettingsView* view = open();
         view->ipField()->setText(QStringLiteral("10.0.0.5"));
         QTest::mouseClick(view->saveButtons().constFirst(), Qt::LeftButton);
         QTRY_COMPARE(toasts(), QStringList{"تعذر حفظ إعدادات الطابعة"});
-        QCOMPARE(m_nav->location(), settingsRoute);
+        QCOMPARE(m_window->navigation.location(), settingsRoute);
         QVERIFY(view->saveButtons().constFirst()->isEnabled());
     }
 
@@ -529,12 +477,12 @@ private Q_SLOTS:
         QTest::mouseClick(view->resetButtons().constFirst(), Qt::LeftButton);
         QVERIFY(resetDialog(view));
         // Taken away by the navigation, not by its own back button.
-        QVERIFY(m_nav->pop());
+        QVERIFY(m_window->navigation.pop());
         QTRY_VERIFY(!alive);
         m_spooler->holdWrites = false;
         QTest::qWait(300);
         QVERIFY(toasts().isEmpty());
-        QCOMPARE(m_nav->location(), home);
+        QCOMPARE(m_window->navigation.location(), home);
     }
 
     void previewShowsEachPrintModesPages()
@@ -594,10 +542,10 @@ private Q_SLOTS:
         PrinterSettingsView* view = open();
         QTest::qWait(400); // the page's entrance
         QDir().mkpath(out);
-        QVERIFY(m_window->grab().save(QDir(out).filePath("printer-settings.png")));
+        QVERIFY(m_window->host.grab().save(QDir(out).filePath("printer-settings.png")));
         view->tabs()->setCurrentIndex(1);
         QTest::qWait(50);
-        QVERIFY(m_window->grab().save(QDir(out).filePath("printer-settings-usb.png")));
+        QVERIFY(m_window->host.grab().save(QDir(out).filePath("printer-settings-usb.png")));
         QTest::mouseClick(view->previewButton(), Qt::LeftButton);
         ReceiptPreviewDialog* dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = view->findChild<ReceiptPreviewDialog*>()) != nullptr, 20000);

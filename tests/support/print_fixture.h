@@ -1,15 +1,14 @@
 #pragma once
 
 #include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
 #include "data/print/native_tcp_service.h"
 #include "data/print/printer_manager.h"
 #include "data/print/usb_printer_service.h"
 #include "domain/models/tenant.h"
 #include "fake_print_spooler.h"
+#include "test_prefs.h"
+#include "usb_test_services.h"
 
-#include <QCoro/QCoroTask>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -29,13 +28,10 @@ struct PrintFixture {
                               .closeDelay = std::chrono::milliseconds(10),
                               .sendStallTimeout = std::chrono::seconds(5)})
     {
-        auto settings = std::make_shared<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
-        prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+        prefs = openTestPrefs(dir.filePath("settings.ini"));
         spooler->printers = {{u"Receipt", u"USB001"}};
         tcp = std::make_shared<NativeTcpService>(tcpTimings);
-        usb = std::make_shared<UsbPrinterService>(std::make_shared<WindowsUsbPrintService>(
-            spooler, [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); },
-            [](std::chrono::milliseconds) {}));
+        usb = std::make_shared<UsbPrinterService>(usbServiceOver(spooler));
         manager = std::make_shared<PrinterManager>(tcp, usb, prefs, timings);
     }
 

@@ -1,18 +1,14 @@
 #include "repository_stack.h"
 
-#include "app/in_memory_secret_store.h"
 #include "data/dataSource/remote_data_source_impl.h"
 #include "data/network/app_api.h"
 #include "data/network/dio_factory.h"
 #include "data/network/network_info.h"
-
-#include <QSettings>
+#include "test_prefs.h"
 
 RepositoryStack::RepositoryStack(QUrl baseUrl, const QString& token) : baseUrl(std::move(baseUrl))
 {
-    auto settings =
-        std::make_shared<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+    prefs = openTestPrefs(dir.filePath(QStringLiteral("settings.ini")));
     if (!token.isEmpty())
         QCoro::waitFor(prefs->saveUserToken(token));
     build();

@@ -1,7 +1,7 @@
 #include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
 #include "presentation/login/viewModel/login_cubit.h"
 #include "state_recorder.h"
+#include "test_prefs.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -33,10 +33,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        auto settings =
-            std::make_shared<QSettings>(m_dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
-        settings->clear();
-        m_prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+        m_prefs = openTestPrefs(m_dir.filePath(QStringLiteral("prefs.ini")));
         m_usecase = std::make_shared<FakeLogin>();
     }
 

@@ -1,12 +1,12 @@
 #include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
-#include "presentation/base/app_navigation.h"
 #include "presentation/base/application_theme.h"
 #include "presentation/base/loading_overlay.h"
 #include "presentation/base/primary_elevated_button.h"
 #include "presentation/base/primary_text_ff.h"
 #include "presentation/login/view/login_view.h"
 #include "presentation/login/viewModel/login_cubit.h"
+#include "screen_window.h"
+#include "test_prefs.h"
 #include "translation/translation_loader.h"
 
 #include <QApplication>
@@ -32,14 +32,6 @@ public:
         co_return Result<PosUser>(answer);
     }
 };
-
-QStringList toastMessages(QWidget* window)
-{
-    QStringList messages;
-    for (auto* label : window->findChildren<QLabel*>(QStringLiteral("toastMessage")))
-        messages.append(label->text());
-    return messages;
-}
 } // namespace
 
 class TestLoginView : public QObject
@@ -49,22 +41,18 @@ private:
     QTemporaryDir m_dir;
     std::shared_ptr<AppPrefs> m_prefs;
     std::shared_ptr<FakeLogin> m_usecase;
-    std::unique_ptr<QWidget> m_window;
-    AppNavigation* m_nav = nullptr;
+    std::unique_ptr<ScreenWindow> m_window;
 
     LoginView* open(QSize size = {1280, 720})
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(size);
-        m_nav = new AppNavigation(m_window.get(), m_window.get());
-        m_nav->addRoute(QStringLiteral("/login"), [this] {
-            return new LoginView(std::make_unique<LoginCubit>(m_usecase, m_prefs), *m_nav);
+        m_window = std::make_unique<ScreenWindow>(size);
+        m_window->navigation.addRoute(QStringLiteral("/login"), [this] {
+            return new LoginView(std::make_unique<LoginCubit>(m_usecase, m_prefs), m_window->navigation);
         });
-        m_nav->addRoute(QStringLiteral("/home"), [] { return new QLabel(QStringLiteral("home")); });
-        m_nav->go(QStringLiteral("/login"));
-        m_window->show();
+        m_window->addPlainRoute(QStringLiteral("/home"));
+        auto* view = m_window->open<LoginView>(QStringLiteral("/login"));
         QTest::qWait(350);
-        return qobject_cast<LoginView*>(m_nav->currentPage());
+        return view;
     }
 
 private Q_SLOTS:
@@ -77,10 +65,7 @@ private Q_SLOTS:
 
     void init()
     {
-        auto settings =
-            std::make_shared<QSettings>(m_dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
-        settings->clear();
-        m_prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+        m_prefs = openTestPrefs(m_dir.filePath(QStringLiteral("p.ini")));
         m_usecase = std::make_shared<FakeLogin>();
     }
     void cleanup() { m_window.reset(); }
@@ -132,7 +117,7 @@ private Q_SLOTS:
         QTest::keyClicks(view->emailField()->lineEdit(), QStringLiteral("sara@shop"));
         QTest::keyClicks(view->passwordField()->lineEdit(), QStringLiteral("secret1"));
         QTest::mouseClick(view->loginButton(), Qt::LeftButton);
-        QTRY_COMPARE(toastMessages(m_window.get()), QStringList{QStringLiteral("Please check your inputs")});
+        QTRY_COMPARE(m_window->toasts(), QStringList{QStringLiteral("Please check your inputs")});
         QVERIFY(m_usecase->calls.isEmpty());
     }
 
@@ -145,8 +130,8 @@ private Q_SLOTS:
         QCOMPARE(m_usecase->calls.size(), 1);
         QCOMPARE(m_usecase->calls[0].email, QStringLiteral("sara@shop.sa"));
         QCOMPARE(m_usecase->calls[0].password, QStringLiteral(" secret "));
-        QTRY_COMPARE(m_nav->location(), QStringLiteral("/home"));
-        QVERIFY(toastMessages(m_window.get()).contains(QStringLiteral("Login successful")));
+        QTRY_COMPARE(m_window->navigation.location(), QStringLiteral("/home"));
+        QVERIFY(m_window->toasts().contains(QStringLiteral("Login successful")));
     }
 
     void backOfficeRefusalKeepsTheFormAndShowsItsMessage()
@@ -156,8 +141,8 @@ private Q_SLOTS:
         QTest::keyClicks(view->emailField()->lineEdit(), QStringLiteral("sara@shop.sa"));
         QTest::keyClicks(view->passwordField()->lineEdit(), QStringLiteral("secret1"));
         QTest::mouseClick(view->loginButton(), Qt::LeftButton);
-        QTRY_VERIFY(toastMessages(m_window.get()).contains(QStringLiteral("Invalid credentials")));
-        QCOMPARE(m_nav->location(), QStringLiteral("/login"));
+        QTRY_VERIFY(m_window->toasts().contains(QStringLiteral("Invalid credentials")));
+        QCOMPARE(m_window->navigation.location(), QStringLiteral("/login"));
         QVERIFY(!view->overlay()->isVisible());
         QCOMPARE(view->emailField()->text(), QStringLiteral("sara@shop.sa"));
     }
@@ -194,7 +179,7 @@ private Q_SLOTS:
         LoginView* view = open();
         QTest::keyClicks(view->emailField()->lineEdit(), QStringLiteral("cashier@"));
         QDir().mkpath(out);
-        QVERIFY(m_window->grab().save(QDir(out).filePath(QStringLiteral("login.png"))));
+        QVERIFY(m_window->host.grab().save(QDir(out).filePath(QStringLiteral("login.png"))));
     }
 };
 

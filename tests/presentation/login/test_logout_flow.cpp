@@ -1,11 +1,11 @@
 #include "app/app_prefs.h"
-#include "app/in_memory_secret_store.h"
 #include "domain/usecases/pos_usecases.h"
 #include "loopback_http_server.h"
-#include "presentation/base/app_navigation.h"
 #include "presentation/login/view/logout_flow.h"
 #include "presentation/splash/viewModel/splash_cubit.h"
 #include "repository_stack.h"
+#include "screen_window.h"
+#include "test_prefs.h"
 #include "translation/translation_loader.h"
 
 #include <QApplication>
@@ -37,14 +37,6 @@ QDialog* openDialog()
             return dialog;
     return nullptr;
 }
-
-QStringList toastMessages(QWidget* window)
-{
-    QStringList messages;
-    for (auto* label : window->findChildren<QLabel*>(QStringLiteral("toastMessage")))
-        messages.append(label->text());
-    return messages;
-}
 } // namespace
 
 class TestLogoutFlow : public QObject
@@ -54,28 +46,21 @@ private:
     QTemporaryDir m_dir;
     std::shared_ptr<AppPrefs> m_prefs;
     std::shared_ptr<FakeLogout> m_logout;
-    std::unique_ptr<QWidget> m_window;
-    AppNavigation* m_nav = nullptr;
+    std::unique_ptr<ScreenWindow> m_window;
 
 private Q_SLOTS:
     void initTestCase() { TranslationLoader::init(); }
 
     void init()
     {
-        auto settings =
-            std::make_shared<QSettings>(m_dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
-        settings->clear();
-        m_prefs = QCoro::waitFor(AppPrefs::open(settings, std::make_shared<InMemorySecretStore>()));
+        m_prefs = openTestPrefs(m_dir.filePath(QStringLiteral("p.ini")));
         QCoro::waitFor(m_prefs->saveUserToken(QStringLiteral("tok")));
         QCoro::waitFor(m_prefs->saveUserId(42));
         m_logout = std::make_shared<FakeLogout>();
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1024, 700);
-        m_nav = new AppNavigation(m_window.get(), m_window.get());
+        m_window = std::make_unique<ScreenWindow>(QSize(1024, 700));
         for (const QString path : {"/home", "/login"})
-            m_nav->addRoute(path, [path] { return new QLabel(path); });
-        m_nav->go(QStringLiteral("/home"));
-        m_window->show();
+            m_window->addPlainRoute(path);
+        m_window->open(QStringLiteral("/home"));
     }
     void cleanup() { m_window.reset(); }
 
@@ -97,10 +82,10 @@ private Q_SLOTS:
         QFETCH(QString, location);
         if (backOfficeFails)
             m_logout->answer = std::unexpected(Failture{500, QStringLiteral("down")});
-        runLogoutFlow(m_nav->currentPage(), m_logout, m_prefs, *m_nav);
+        runLogoutFlow(m_window->navigation.currentPage(), m_logout, m_prefs, m_window->navigation);
         QTRY_VERIFY(openDialog());
         QTest::mouseClick(openDialog()->findChild<QPushButton*>(button), Qt::LeftButton);
-        QTRY_COMPARE(m_nav->location(), location);
+        QTRY_COMPARE(m_window->navigation.location(), location);
         QTest::qWait(50);
         QCOMPARE(m_logout->ids.size(), calls);
         if (calls)
@@ -110,12 +95,12 @@ private Q_SLOTS:
 
     void closingTheDialogOtherwiseCountsAsNo()
     {
-        runLogoutFlow(m_nav->currentPage(), m_logout, m_prefs, *m_nav);
+        runLogoutFlow(m_window->navigation.currentPage(), m_logout, m_prefs, m_window->navigation);
         QTRY_VERIFY(openDialog());
         openDialog()->reject();
         QTest::qWait(50);
         QVERIFY(m_logout->ids.isEmpty());
-        QCOMPARE(m_nav->location(), QStringLiteral("/home"));
+        QCOMPARE(m_window->navigation.location(), QStringLiteral("/home"));
     }
 
     // Through the real use case and repository: only a logout the back office
@@ -153,13 +138,14 @@ private Q_SLOTS:
         RepositoryStack stack(backOffice, QStringLiteral("tok-7"));
         QCoro::waitFor(stack.prefs->saveUserId(42));
 
-        runLogoutFlow(m_nav->currentPage(), std::make_shared<PosLogoutUsecase>(stack.repository), stack.prefs,
-                      *m_nav);
+        runLogoutFlow(m_window->navigation.currentPage(),
+                      std::make_shared<PosLogoutUsecase>(stack.repository), stack.prefs,
+                      m_window->navigation);
         QTRY_VERIFY(openDialog());
         QTest::mouseClick(openDialog()->findChild<QPushButton*>(QStringLiteral("confirmButton")),
                           Qt::LeftButton);
-        QTRY_COMPARE(m_nav->location(), QStringLiteral("/login"));
-        QTRY_VERIFY(toastMessages(m_window.get()).contains(toast));
+        QTRY_COMPARE(m_window->navigation.location(), QStringLiteral("/login"));
+        QTRY_VERIFY(m_window->toasts().contains(toast));
         QCOMPARE(stack.prefs->getUserToken(), token);
         QCOMPARE(stack.prefs->getUserId(), token.isEmpty() ? 0 : 42);
 

@@ -17,9 +17,9 @@ void ScreenWindow::addPlainRoute(const QString& path)
 QWidget* ScreenWindow::open(const QString& first, const QString& top)
 {
     navigation.go(first);
+    host.show();
     if (!top.isEmpty())
         navigation.push(top);
-    host.show();
     return navigation.currentPage();
 }
 

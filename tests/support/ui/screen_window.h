@@ -18,8 +18,8 @@ public:
 
     // A page that shows only its path.
     void addPlainRoute(const QString& path);
-    // Starts on `first`, pushes `top` over it when given, shows the window and
-    // returns the page on top.
+    // Shows the window on `first`, pushes `top` over it when given (as the
+    // cashier opens a screen from there) and returns the page on top.
     QWidget* open(const QString& first, const QString& top = {});
     template <typename Page> Page* open(const QString& first, const QString& top = {})
     {
