@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/app_prefs.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtTest>
@@ -33,4 +35,19 @@ inline void addSaveCases(const QStringList& only = {})
     row("blanks around both", " 10.0.0.5 ", " 9101 ", savedMessage, "10.0.0.5", 9101);
     row("no address removes the printer", "", "9100", savedMessage, "-", 0);
     row("address without port removes it", "10.0.0.5", "", savedMessage, "-", 0);
+}
+
+// The store after a save case in which the cashier chose the product list for
+// the wireless printer, both receipts for USB and printer "B"; a refused save
+// leaves the modes and the USB printer as they were (none stored).
+inline void compareStoreAfterSave(const AppPrefs& prefs, const QString& storedIp, int storedPort, bool saved)
+{
+    const auto wireless = prefs.getPrinterConfig();
+    QCOMPARE(wireless ? wireless->ip.value_or(QString()) : QStringLiteral("-"), storedIp);
+    QCOMPARE(wireless ? wireless->port.value_or(0) : 0, storedPort);
+    QCOMPARE(prefs.getWirelessPrintMode(), saved ? PrintMode::productList : PrintMode::mainInvoice);
+    QCOMPARE(prefs.getUsbPrintMode(), saved ? PrintMode::both : PrintMode::mainInvoice);
+    QCOMPARE(prefs.getUsbPrinterConfig().has_value(), saved);
+    if (saved)
+        QCOMPARE(prefs.getUsbPrinterConfig()->usbPrinterName, QStringLiteral("B"));
 }

@@ -299,14 +299,7 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().notice->failure, !saved);
         QCOMPARE(cubit->state().saved, saved);
         QVERIFY(!cubit->state().saving);
-        const auto wireless = m_prefs->getPrinterConfig();
-        QCOMPARE(wireless ? wireless->ip.value_or(QString()) : QStringLiteral("-"), storedIp);
-        QCOMPARE(wireless ? wireless->port.value_or(0) : 0, storedPort);
-        QCOMPARE(m_prefs->getWirelessPrintMode(), saved ? PrintMode::productList : PrintMode::mainInvoice);
-        QCOMPARE(m_prefs->getUsbPrintMode(), saved ? PrintMode::both : PrintMode::mainInvoice);
-        QCOMPARE(m_prefs->getUsbPrinterConfig().has_value(), saved);
-        if (saved)
-            QCOMPARE(m_prefs->getUsbPrinterConfig()->usbPrinterName, QStringLiteral("B"));
+        compareStoreAfterSave(*m_prefs, storedIp, storedPort, saved);
     }
 
     void saveWithoutAChosenPrinterRemovesTheUsbPrinter()

@@ -377,15 +377,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(view->saveButtons().constLast(), Qt::LeftButton);
         QTRY_COMPARE(toasts(), QStringList{message});
-        const auto wireless = m_prefs->getPrinterConfig();
-        QCOMPARE(wireless ? wireless->ip.value_or(QString()) : QStringLiteral("-"), storedIp);
-        QCOMPARE(wireless ? wireless->port.value_or(0) : 0, storedPort);
         const bool saved = message == savedMessage;
-        QCOMPARE(m_prefs->getWirelessPrintMode(), saved ? PrintMode::productList : PrintMode::mainInvoice);
-        QCOMPARE(m_prefs->getUsbPrintMode(), saved ? PrintMode::both : PrintMode::mainInvoice);
-        QCOMPARE(m_prefs->getUsbPrinterConfig().has_value(), saved);
-        if (saved)
-            QCOMPARE(m_prefs->getUsbPrinterConfig()->usbPrinterName, QStringLiteral("B"));
+        compareStoreAfterSave(*m_prefs, storedIp, storedPort, saved);
         QCOMPARE(m_window->navigation.location(), saved ? home : settingsRoute);
     }
 
