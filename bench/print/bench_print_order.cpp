@@ -54,16 +54,7 @@ int main(int argc, char** argv)
     timings.kickPause = std::chrono::milliseconds(0);
     PrintFixture printing(timings, NativeTcpService::Timings{.closeDelay = std::chrono::milliseconds(0)});
     const std::shared_ptr<AppPrefs>& prefs = printing.prefs;
-    QCoro::waitFor(prefs->saveFullTenantInfo(Tenant{.id = 1,
-                                                    .name = "متجر تارفندو",
-                                                    .logo = std::nullopt,
-                                                    .phone = "0500000000",
-                                                    .email = "",
-                                                    .address = "الرياض",
-                                                    .taxNumber = "300000000000003",
-                                                    .vatNumber = "300000000000003",
-                                                    .status = "active",
-                                                    .setupCompleted = true}));
+    QCoro::waitFor(prefs->saveFullTenantInfo(PrintFixture::shop()));
     QCoro::waitFor(prefs->savePrinterConfig(PrinterConfig::wireless("127.0.0.1", printer.port())));
     auto service =
         std::make_shared<InvoicePrintServiceImpl>(prefs, *loadCapabilityProfile(), printing.manager);

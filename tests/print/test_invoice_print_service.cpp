@@ -68,19 +68,6 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pending;
 };
 
-Tenant shop(std::optional<QString> logo)
-{
-    return {.id = 1,
-            .name = "متجر تارفندو",
-            .logo = std::move(logo),
-            .phone = "0500000000",
-            .email = "shop@example.com",
-            .address = "الرياض",
-            .taxNumber = "300000000000003",
-            .vatNumber = "300000000000003",
-            .status = "active"};
-}
-
 OrderReceiptData order()
 {
     OrderReceiptData data;
@@ -132,7 +119,7 @@ private Q_SLOTS:
         VirtualPrinter printer({});
         QVERIFY(printer.started());
         PrintFixture fixture;
-        QCoro::waitFor(fixture.prefs->saveFullTenantInfo(shop(std::nullopt)));
+        QCoro::waitFor(fixture.prefs->saveFullTenantInfo(PrintFixture::shop()));
         QCoro::waitFor(fixture.prefs->savePrinterConfig(PrinterConfig::wireless("127.0.0.1", printer.port)));
         QCoro::waitFor(fixture.prefs->saveUsbPrinterConfig(PrinterConfig::usb("Receipt")));
         QCoro::waitFor(fixture.prefs->saveUsbPrintMode(PrintMode::both));
@@ -200,8 +187,8 @@ private Q_SLOTS:
             url = QStringLiteral("http://127.0.0.1:%1/logo.png").arg(probe.serverPort());
         }
         PrintFixture fixture;
-        QCoro::waitFor(
-            fixture.prefs->saveFullTenantInfo(shop(url.isEmpty() ? std::nullopt : std::optional(url))));
+        QCoro::waitFor(fixture.prefs->saveFullTenantInfo(
+            PrintFixture::shop(url.isEmpty() ? std::nullopt : std::optional(url))));
         QCoro::waitFor(fixture.prefs->saveUsbPrinterConfig(PrinterConfig::usb("Receipt")));
         MessageCapture log;
 
@@ -242,7 +229,7 @@ private Q_SLOTS:
             QCoro::waitFor(fixture.prefs->saveUsbPrinterConfig(PrinterConfig::usb("Receipt")));
         }
         if (tenant) {
-            QCoro::waitFor(fixture.prefs->saveFullTenantInfo(shop(std::nullopt)));
+            QCoro::waitFor(fixture.prefs->saveFullTenantInfo(PrintFixture::shop()));
         }
         const CapabilityProfile profile = codePages ? m_profile : CapabilityProfile{"bare", {}};
         const auto service =

@@ -1,6 +1,6 @@
 #include "capturing_printer.h"
 #include "cups_queue.h"
-#include "data/print/cups_print_spooler.h"
+#include "data/print/system_print_spooler.h"
 #include "data/print/usb_printer_service.h"
 #include "fake_print_spooler.h"
 #include "message_capture.h"
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void printsThroughCups()
     {
         NEED_CUPS();
-        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<SystemPrintSpooler>()));
         QByteArray receipt;
         for (int i = 0; i < 256 * 40; ++i) {
             receipt.append(char(i)); // every byte value, NULs and ESCs included
@@ -111,7 +111,7 @@ private Q_SLOTS:
     void listsTheQueue()
     {
         NEED_CUPS();
-        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<SystemPrintSpooler>()));
         const auto printers = QCoro::waitFor(usb.listAvailablePrinters());
         QVERIFY(printers.has_value());
         QVERIFY2(printers->contains(m_queue), qPrintable(printers->join(", ")));
@@ -138,7 +138,7 @@ private Q_SLOTS:
         if (stopQueue) {
             QVERIFY(cupsCommand("cupsdisable", {m_queue}));
         }
-        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<SystemPrintSpooler>()));
         MessageCapture log;
         const int connectionsBefore = int(m_printer->received.size());
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
     void directKickOnNetworkQueueFails()
     {
         NEED_CUPS();
-        UsbPrinterService usb(usbServiceOver(std::make_shared<CupsPrintSpooler>()));
+        UsbPrinterService usb(usbServiceOver(std::make_shared<SystemPrintSpooler>()));
         MessageCapture log;
         QVERIFY(!QCoro::waitFor(usb.kickDrawerDirectUsb(m_queue)));
         QCOMPARE(log.linesWith("[WinUSB]"),

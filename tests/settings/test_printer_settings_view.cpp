@@ -1,6 +1,6 @@
 #include "app/app_prefs.h"
 #include "cups_queue.h"
-#include "data/print/cups_print_spooler.h"
+#include "data/print/system_print_spooler.h"
 #include "message_capture.h"
 #include "presentation/base/application_theme.h"
 #include "presentation/base/toggle_switch.h"
@@ -342,7 +342,7 @@ private Q_SLOTS:
     {
         if (m_cupsQueue.isEmpty())
             QSKIP("needs the private CUPS scheduler that scripts/test starts (CUPS_SERVER)");
-        m_nextSpooler = std::make_shared<CupsPrintSpooler>();
+        m_nextSpooler = std::make_shared<SystemPrintSpooler>();
         PrinterSettingsView* view = open();
         QTRY_VERIFY(printerNames(view->printerList()).contains(m_cupsQueue));
         view->printerList()->setCurrentIndex(view->printerList()->findData(m_cupsQueue));

@@ -4,6 +4,7 @@
 #include "data/print/native_tcp_service.h"
 #include "data/print/printer_manager.h"
 #include "data/print/usb_printer_service.h"
+#include "domain/models/tenant.h"
 #include "fake_print_spooler.h"
 #include "test_prefs.h"
 #include "usb_test_services.h"
@@ -32,6 +33,20 @@ struct PrintFixture {
         tcp = std::make_shared<NativeTcpService>(tcpTimings);
         usb = std::make_shared<UsbPrinterService>(usbServiceOver(spooler));
         manager = std::make_shared<PrinterManager>(tcp, usb, prefs, timings);
+    }
+
+    // The shop on the receipts, with a logo at that address or none.
+    static Tenant shop(std::optional<QString> logo = std::nullopt)
+    {
+        return {.id = 1,
+                .name = "متجر تارفندو",
+                .logo = std::move(logo),
+                .phone = "0500000000",
+                .email = "shop@example.com",
+                .address = "الرياض",
+                .taxNumber = "300000000000003",
+                .vatNumber = "300000000000003",
+                .status = "active"};
     }
 
     // Real time-outs, but pauses short enough for a test.

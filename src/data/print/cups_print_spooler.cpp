@@ -1,4 +1,4 @@
-#include "data/print/cups_print_spooler.h"
+#include "data/print/system_print_spooler.h"
 
 #include "data/print/utf16_text.h"
 
@@ -10,8 +10,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The spooler on Linux: CUPS queues stand for installed printers, a job is a RAW
+// CUPS job, and a queue's "device-uri" is its port.
+
 namespace
 {
+
+// Failure codes: the Windows error numbers the callers log.
+constexpr std::uint32_t errorFileNotFound = 2;          // ERROR_FILE_NOT_FOUND
+constexpr std::uint32_t errorAccessDenied = 5;          // ERROR_ACCESS_DENIED
+constexpr std::uint32_t errorInvalidHandle = 6;         // ERROR_INVALID_HANDLE
+constexpr std::uint32_t errorNotReady = 21;             // ERROR_NOT_READY
+constexpr std::uint32_t errorWriteFault = 29;           // ERROR_WRITE_FAULT
+constexpr std::uint32_t errorGenFailure = 31;           // ERROR_GEN_FAILURE
+constexpr std::uint32_t errorInsufficientBuffer = 122;  // ERROR_INSUFFICIENT_BUFFER
+constexpr std::uint32_t errorInvalidPrinterName = 1801; // ERROR_INVALID_PRINTER_NAME
+constexpr std::uint32_t errorInvalidDatatype = 1804;    // ERROR_INVALID_DATATYPE
 
 // What an open printer handle stands for. The HTTP connection is libcups'
 // per-thread default one, so a job must stay on the thread that started it.
@@ -72,12 +86,12 @@ std::uint32_t codeForErrno(int error)
     case ENOENT:
     case ENXIO:
     case ENODEV:
-        return CupsPrintSpooler::errorFileNotFound;
+        return errorFileNotFound;
     case EACCES:
     case EPERM:
-        return CupsPrintSpooler::errorAccessDenied;
+        return errorAccessDenied;
     default:
-        return CupsPrintSpooler::errorGenFailure;
+        return errorGenFailure;
     }
 }
 
@@ -85,21 +99,10 @@ std::uint32_t codeForErrno(int error)
 
 std::shared_ptr<PrintSpooler> makeSystemPrintSpooler()
 {
-    return std::make_shared<CupsPrintSpooler>();
+    return std::make_shared<SystemPrintSpooler>();
 }
 
-bool CupsPrintSpooler::fail(std::uint32_t code)
-{
-    m_lastError = code;
-    return false;
-}
-
-std::uint32_t CupsPrintSpooler::lastError()
-{
-    return m_lastError;
-}
-
-bool CupsPrintSpooler::openPrinter(const std::u16string& name, PrinterHandle* handle)
+bool SystemPrintSpooler::openPrinter(const std::u16string& name, PrinterHandle* handle)
 {
     const auto utf8 = utf16ToUtf8(name);
     if (utf8.empty() || !destinationOption(utf8, "printer-state")) {
@@ -109,7 +112,7 @@ bool CupsPrintSpooler::openPrinter(const std::u16string& name, PrinterHandle* ha
     return true;
 }
 
-std::uint32_t CupsPrintSpooler::startDocPrinter(PrinterHandle handle, const DocInfo1& info)
+std::uint32_t SystemPrintSpooler::startDocPrinter(PrinterHandle handle, const DocInfo1& info)
 {
     auto* printer = printerOf(handle);
     if (!printer || printer->documentOpen) {
@@ -145,14 +148,14 @@ std::uint32_t CupsPrintSpooler::startDocPrinter(PrinterHandle handle, const DocI
     return std::uint32_t(jobId);
 }
 
-bool CupsPrintSpooler::startPagePrinter(PrinterHandle handle)
+bool SystemPrintSpooler::startPagePrinter(PrinterHandle handle)
 {
     const auto* printer = printerOf(handle);
     return printer && printer->documentOpen ? true : fail(errorInvalidHandle);
 }
 
-bool CupsPrintSpooler::writePrinter(PrinterHandle handle, const std::uint8_t* data, std::uint32_t length,
-                                    std::uint32_t* written)
+bool SystemPrintSpooler::writePrinter(PrinterHandle handle, const std::uint8_t* data, std::uint32_t length,
+                                      std::uint32_t* written)
 {
     *written = 0;
     const auto* printer = printerOf(handle);
@@ -167,12 +170,12 @@ bool CupsPrintSpooler::writePrinter(PrinterHandle handle, const std::uint8_t* da
     return true;
 }
 
-bool CupsPrintSpooler::endPagePrinter(PrinterHandle handle)
+bool SystemPrintSpooler::endPagePrinter(PrinterHandle handle)
 {
     return startPagePrinter(handle);
 }
 
-bool CupsPrintSpooler::endDocPrinter(PrinterHandle handle)
+bool SystemPrintSpooler::endDocPrinter(PrinterHandle handle)
 {
     auto* printer = printerOf(handle);
     if (!printer || !printer->documentOpen) {
@@ -185,7 +188,7 @@ bool CupsPrintSpooler::endDocPrinter(PrinterHandle handle)
     return true;
 }
 
-bool CupsPrintSpooler::closePrinter(PrinterHandle handle)
+bool SystemPrintSpooler::closePrinter(PrinterHandle handle)
 {
     auto* printer = printerOf(handle);
     if (!printer) {
@@ -201,7 +204,7 @@ bool CupsPrintSpooler::closePrinter(PrinterHandle handle)
     return true;
 }
 
-std::uint32_t CupsPrintSpooler::printerInfo2Size(PrinterHandle handle)
+std::uint32_t SystemPrintSpooler::printerInfo2Size(PrinterHandle handle)
 {
     const auto* printer = printerOf(handle);
     if (!printer) {
@@ -216,8 +219,8 @@ std::uint32_t CupsPrintSpooler::printerInfo2Size(PrinterHandle handle)
     return std::uint32_t((utf8ToUtf16(*uri).size() + 1) * sizeof(char16_t));
 }
 
-std::optional<std::u16string> CupsPrintSpooler::printerInfo2PortName(PrinterHandle handle,
-                                                                     std::uint32_t bufferSize)
+std::optional<std::u16string> SystemPrintSpooler::printerInfo2PortName(PrinterHandle handle,
+                                                                       std::uint32_t bufferSize)
 {
     const auto* printer = printerOf(handle);
     if (!printer) {
@@ -238,7 +241,7 @@ std::optional<std::u16string> CupsPrintSpooler::printerInfo2PortName(PrinterHand
     return port;
 }
 
-std::optional<std::uint32_t> CupsPrintSpooler::printerInfo2Status(PrinterHandle handle, std::uint32_t)
+std::optional<std::uint32_t> SystemPrintSpooler::printerInfo2Status(PrinterHandle handle, std::uint32_t)
 {
     const auto* printer = printerOf(handle);
     if (!printer) {
@@ -270,7 +273,7 @@ std::optional<std::uint32_t> CupsPrintSpooler::printerInfo2Status(PrinterHandle 
     return flags;
 }
 
-std::uint32_t CupsPrintSpooler::enumPrinters2Size()
+std::uint32_t SystemPrintSpooler::enumPrinters2Size()
 {
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -278,7 +281,7 @@ std::uint32_t CupsPrintSpooler::enumPrinters2Size()
     return std::uint32_t(count) * printerInfo2RecordSize;
 }
 
-std::optional<std::vector<std::u16string>> CupsPrintSpooler::enumPrinters2Names(std::uint32_t bufferSize)
+std::optional<std::vector<std::u16string>> SystemPrintSpooler::enumPrinters2Names(std::uint32_t bufferSize)
 {
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -297,7 +300,7 @@ std::optional<std::vector<std::u16string>> CupsPrintSpooler::enumPrinters2Names(
     return names;
 }
 
-std::optional<PrintSpooler::FileHandle> CupsPrintSpooler::createFileForWrite(const std::u16string& path)
+std::optional<PrintSpooler::FileHandle> SystemPrintSpooler::createFileForWrite(const std::u16string& path)
 {
     // The caller names ports the Windows way, "\\.\" followed by the port.
     const std::u16string prefix = u"\\\\.\\";
@@ -323,8 +326,8 @@ std::optional<PrintSpooler::FileHandle> CupsPrintSpooler::createFileForWrite(con
     return reinterpret_cast<FileHandle>(static_cast<std::intptr_t>(fd));
 }
 
-bool CupsPrintSpooler::writeFile(FileHandle file, const std::uint8_t* data, std::uint32_t length,
-                                 std::uint32_t* written)
+bool SystemPrintSpooler::writeFile(FileHandle file, const std::uint8_t* data, std::uint32_t length,
+                                   std::uint32_t* written)
 {
     const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(file));
     *written = 0;
@@ -341,7 +344,7 @@ bool CupsPrintSpooler::writeFile(FileHandle file, const std::uint8_t* data, std:
     return true;
 }
 
-bool CupsPrintSpooler::closeHandle(FileHandle file)
+bool SystemPrintSpooler::closeHandle(FileHandle file)
 {
     return ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(file))) == 0 ? true
                                                                                  : fail(errorInvalidHandle);

@@ -5,7 +5,7 @@
 //   spooler_check print PRINTER FILE
 //   spooler_check kick PRINTER
 //   spooler_check direct-kick PRINTER
-#include "data/print/windows/win_print_spooler.h"
+#include "data/print/system_print_spooler.h"
 #include "data/print/windows_usb_print_service.h"
 
 #include <cstdio>
@@ -16,7 +16,7 @@
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    WindowsUsbPrintService service(std::make_shared<WinPrintSpooler>(), [](const std::string& line) {
+    WindowsUsbPrintService service(std::make_shared<SystemPrintSpooler>(), [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });

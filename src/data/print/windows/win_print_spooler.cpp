@@ -1,4 +1,4 @@
-#include "data/print/windows/win_print_spooler.h"
+#include "data/print/system_print_spooler.h"
 
 #include <windows.h>
 #include <winspool.h>
@@ -52,32 +52,21 @@ std::unique_ptr<std::uint64_t[]> printerInfo2(PrintSpooler::PrinterHandle handle
 
 std::shared_ptr<PrintSpooler> makeSystemPrintSpooler()
 {
-    return std::make_shared<WinPrintSpooler>();
+    return std::make_shared<SystemPrintSpooler>();
 }
 
-bool WinPrintSpooler::failed()
-{
-    m_lastError = GetLastError();
-    return false;
-}
-
-std::uint32_t WinPrintSpooler::lastError()
-{
-    return m_lastError;
-}
-
-bool WinPrintSpooler::openPrinter(const std::u16string& name, PrinterHandle* handle)
+bool SystemPrintSpooler::openPrinter(const std::u16string& name, PrinterHandle* handle)
 {
     auto wideName = wideBuffer(name);
     HANDLE printer = nullptr;
     if (!OpenPrinterW(wideName.data(), &printer, nullptr)) {
-        return failed();
+        return fail(GetLastError());
     }
     *handle = printer;
     return true;
 }
 
-std::uint32_t WinPrintSpooler::startDocPrinter(PrinterHandle handle, const DocInfo1& info)
+std::uint32_t SystemPrintSpooler::startDocPrinter(PrinterHandle handle, const DocInfo1& info)
 {
     auto docName = wideBuffer(info.docName);
     auto datatype = wideBuffer(info.datatype);
@@ -91,91 +80,91 @@ std::uint32_t WinPrintSpooler::startDocPrinter(PrinterHandle handle, const DocIn
     record.pDatatype = datatype.data();
     const DWORD job = StartDocPrinterW(printerOf(handle), 1, reinterpret_cast<LPBYTE>(&record));
     if (job == 0) {
-        failed();
+        fail(GetLastError());
     }
     return job;
 }
 
-bool WinPrintSpooler::startPagePrinter(PrinterHandle handle)
+bool SystemPrintSpooler::startPagePrinter(PrinterHandle handle)
 {
-    return StartPagePrinter(printerOf(handle)) ? true : failed();
+    return StartPagePrinter(printerOf(handle)) ? true : fail(GetLastError());
 }
 
-bool WinPrintSpooler::writePrinter(PrinterHandle handle, const std::uint8_t* data, std::uint32_t length,
-                                   std::uint32_t* written)
+bool SystemPrintSpooler::writePrinter(PrinterHandle handle, const std::uint8_t* data, std::uint32_t length,
+                                      std::uint32_t* written)
 {
     DWORD count = 0;
     const BOOL ok = WritePrinter(printerOf(handle), const_cast<std::uint8_t*>(data), length, &count);
     *written = count;
-    return ok ? true : failed();
+    return ok ? true : fail(GetLastError());
 }
 
-bool WinPrintSpooler::endPagePrinter(PrinterHandle handle)
+bool SystemPrintSpooler::endPagePrinter(PrinterHandle handle)
 {
-    return EndPagePrinter(printerOf(handle)) ? true : failed();
+    return EndPagePrinter(printerOf(handle)) ? true : fail(GetLastError());
 }
 
-bool WinPrintSpooler::endDocPrinter(PrinterHandle handle)
+bool SystemPrintSpooler::endDocPrinter(PrinterHandle handle)
 {
-    return EndDocPrinter(printerOf(handle)) ? true : failed();
+    return EndDocPrinter(printerOf(handle)) ? true : fail(GetLastError());
 }
 
-bool WinPrintSpooler::closePrinter(PrinterHandle handle)
+bool SystemPrintSpooler::closePrinter(PrinterHandle handle)
 {
-    return ClosePrinter(printerOf(handle)) ? true : failed();
+    return ClosePrinter(printerOf(handle)) ? true : fail(GetLastError());
 }
 
-std::uint32_t WinPrintSpooler::printerInfo2Size(PrinterHandle handle)
+std::uint32_t SystemPrintSpooler::printerInfo2Size(PrinterHandle handle)
 {
     DWORD needed = 0;
     GetPrinterW(printerOf(handle), 2, nullptr, 0, &needed);
     if (needed == 0) {
-        failed();
+        fail(GetLastError());
     }
     return needed;
 }
 
-std::optional<std::u16string> WinPrintSpooler::printerInfo2PortName(PrinterHandle handle,
-                                                                    std::uint32_t bufferSize)
+std::optional<std::u16string> SystemPrintSpooler::printerInfo2PortName(PrinterHandle handle,
+                                                                       std::uint32_t bufferSize)
 {
     const auto buffer = printerInfo2(handle, bufferSize);
     if (!buffer) {
-        failed();
+        fail(GetLastError());
         return std::nullopt;
     }
     return fromWide(reinterpret_cast<const PRINTER_INFO_2W*>(buffer.get())->pPortName);
 }
 
-std::optional<std::uint32_t> WinPrintSpooler::printerInfo2Status(PrinterHandle handle,
-                                                                 std::uint32_t bufferSize)
+std::optional<std::uint32_t> SystemPrintSpooler::printerInfo2Status(PrinterHandle handle,
+                                                                    std::uint32_t bufferSize)
 {
     const auto buffer = printerInfo2(handle, bufferSize);
     if (!buffer) {
-        failed();
+        fail(GetLastError());
         return std::nullopt;
     }
     return std::uint32_t(reinterpret_cast<const PRINTER_INFO_2W*>(buffer.get())->Status);
 }
 
-std::uint32_t WinPrintSpooler::enumPrinters2Size()
+std::uint32_t SystemPrintSpooler::enumPrinters2Size()
 {
     DWORD needed = 0;
     DWORD returned = 0;
     EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
     if (needed == 0) {
-        failed();
+        fail(GetLastError());
     }
     return needed;
 }
 
-std::optional<std::vector<std::u16string>> WinPrintSpooler::enumPrinters2Names(std::uint32_t bufferSize)
+std::optional<std::vector<std::u16string>> SystemPrintSpooler::enumPrinters2Names(std::uint32_t bufferSize)
 {
     auto buffer = recordBuffer(bufferSize);
     DWORD needed = 0;
     DWORD returned = 0;
     if (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.get()), bufferSize,
                        &needed, &returned)) {
-        failed();
+        fail(GetLastError());
         return std::nullopt;
     }
     const auto* records = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.get());
@@ -186,27 +175,27 @@ std::optional<std::vector<std::u16string>> WinPrintSpooler::enumPrinters2Names(s
     return names;
 }
 
-std::optional<PrintSpooler::FileHandle> WinPrintSpooler::createFileForWrite(const std::u16string& path)
+std::optional<PrintSpooler::FileHandle> SystemPrintSpooler::createFileForWrite(const std::u16string& path)
 {
     auto widePath = wideBuffer(path);
     const HANDLE file = CreateFileW(widePath.data(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        failed();
+        fail(GetLastError());
         return std::nullopt;
     }
     return file;
 }
 
-bool WinPrintSpooler::writeFile(FileHandle file, const std::uint8_t* data, std::uint32_t length,
-                                std::uint32_t* written)
+bool SystemPrintSpooler::writeFile(FileHandle file, const std::uint8_t* data, std::uint32_t length,
+                                   std::uint32_t* written)
 {
     DWORD count = 0;
     const BOOL ok = WriteFile(static_cast<HANDLE>(file), data, length, &count, nullptr);
     *written = count;
-    return ok ? true : failed();
+    return ok ? true : fail(GetLastError());
 }
 
-bool WinPrintSpooler::closeHandle(FileHandle file)
+bool SystemPrintSpooler::closeHandle(FileHandle file)
 {
-    return CloseHandle(static_cast<HANDLE>(file)) ? true : failed();
+    return CloseHandle(static_cast<HANDLE>(file)) ? true : fail(GetLastError());
 }

@@ -2,8 +2,13 @@
 
 #include "data/print/print_spooler.h"
 
-// The Windows print spooler and port files (winspool, CreateFile), wide-character calls.
-class WinPrintSpooler final : public PrintSpooler
+#include <cstdint>
+
+// The system's spooler, one definition a platform: the Windows spooler and port
+// files (winspool, CreateFile, wide-character calls) in windows/win_print_spooler.cpp,
+// CUPS elsewhere in cups_print_spooler.cpp, which answers with the same Windows
+// error numbers.
+class SystemPrintSpooler final : public PrintSpooler
 {
 public:
     bool openPrinter(const std::u16string& name, PrinterHandle* handle) override;
@@ -24,11 +29,16 @@ public:
     bool writeFile(FileHandle file, const std::uint8_t* data, std::uint32_t length,
                    std::uint32_t* written) override;
     bool closeHandle(FileHandle file) override;
-    std::uint32_t lastError() override;
+    std::uint32_t lastError() override { return m_lastError; }
 
 private:
-    // Keeps GetLastError of the failing call, whatever runs before the caller asks.
-    bool failed();
+    // Keeps the failing call's code, as GetLastError does, whatever runs before
+    // the caller asks for it.
+    bool fail(std::uint32_t code)
+    {
+        m_lastError = code;
+        return false;
+    }
 
     std::uint32_t m_lastError = 0;
 };
