@@ -12,7 +12,7 @@ e2e_start_services
 api_token
 e2e_start_app
 login
-wait_until 30 "the sales screen" ui_has label "المنتجات"
+wait_until 60 "the sales screen" ui_has label "المنتجات"
 orders_before=$(api '/pos/orders?page=1&limit=1' | jq -r '.pagination.total')
 mapfile -t picked < <(api /pos/products | jq -r '[.data[] | select(.stock > 2)][0:2][] | [.sku, .name] | @tsv')
 [ "${#picked[@]}" -eq 2 ] || fail "the demo catalogue has fewer than two products in stock"

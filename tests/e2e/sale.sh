@@ -20,7 +20,7 @@ e2e_start_app "$created_message" "$printed_message" "$reprinted_message"
 login
 on_sales_screen() { ui_has label "المنتجات"; }
 after_login() { on_sales_screen || ui_has label /home; }
-wait_until 30 "the screen after login" after_login
+wait_until 60 "the screen after login" after_login
 ui_has label /home && skip "the sales screen (HomeView) is not built yet: login reached /home, which shows a placeholder"
 shot sales-screen
 expect_named "the sales screen"

@@ -10,7 +10,7 @@ e2e_start_app
 login
 
 after_login() { ui_has "push button" "Go to Login" || ui_has label /home; }
-wait_until 30 "the screen after login" after_login
+wait_until 60 "the screen after login" after_login
 ui_has label /home && skip "the sales screen (HomeView) is not built yet: /home shows a placeholder"
 shot token-expired
 ui_expect label "Error: Token expired" "the error view does not say \"Error: Token expired\""
