@@ -225,6 +225,23 @@ std::optional<QString> searchText(const QUrlQuery& query, FieldErrors& errors)
     return search;
 }
 
+// The page, page size and search of a list request; what is wrong goes into errors.
+struct ListQuery {
+    int page = 1;
+    int limit = 10;
+    QString search;
+};
+
+std::optional<ListQuery> listQuery(const QUrlQuery& query, FieldErrors& errors)
+{
+    const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
+    const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
+    const auto search = searchText(query, errors);
+    if (!page || !limit || !search)
+        return std::nullopt;
+    return ListQuery{*page, *limit, *search};
+}
+
 std::optional<qint64> positiveId(const QString& text)
 {
     bool ok = false;
@@ -520,14 +537,12 @@ QHttpServerResponse BackofficeServer::clients(const QHttpServerRequest& request)
 {
     const QUrlQuery query = request.query();
     FieldErrors errors;
-    const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
-    const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
-    const auto search = searchText(query, errors);
-    if (!errors.isEmpty())
+    const auto list = listQuery(query, errors);
+    if (!list)
         return validationFailure(errors);
     const QString stats = query.queryItemValue(QStringLiteral("withStats"));
-    const auto body = m_store.clients(*search, stats == QLatin1String("true") || stats == QLatin1String("1"),
-                                      *page, *limit);
+    const auto body = m_store.clients(
+        list->search, stats == QLatin1String("true") || stats == QLatin1String("1"), list->page, list->limit);
     return body ? QHttpServerResponse(*body) : databaseFailure();
 }
 
@@ -630,13 +645,12 @@ QHttpServerResponse BackofficeServer::orders(const QHttpServerRequest& request)
 {
     const QUrlQuery query = request.query();
     FieldErrors errors;
-    const auto page = queryNumber(query, QStringLiteral("page"), 1, 1, 1000000, errors);
-    const auto limit = queryNumber(query, QStringLiteral("limit"), 10, 1, kMaxPageSize, errors);
-    const auto search = searchText(query, errors);
-    if (!errors.isEmpty())
+    const auto list = listQuery(query, errors);
+    if (!list)
         return validationFailure(errors);
     const auto body = m_store.orders(
-        *search, query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed(), *page, *limit);
+        list->search, query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed(),
+        list->page, list->limit);
     return body ? QHttpServerResponse(*body) : databaseFailure();
 }
 
