@@ -91,21 +91,31 @@ e2e_start_services() {
   E2E_API="$TARVENDO_BACKOFFICE_URL"
 }
 
-# Starts the program with a fresh profile whose network printer is the virtual
-# printer, printing both receipts, and waits for its window. MESSAGE... are the
-# messages the scenario waits for that stay only a few seconds: a watcher that
-# listens before the program starts notes each time one is shown (ui_wait_message),
-# since reading the tree can take longer than the message stays on a busy machine.
-e2e_start_app() {
+# e2e_write_profile [KEY=VALUE...]: a fresh profile (E2E_PROFILE) whose network
+# printer is the virtual printer, printing both receipts, plus the settings given.
+# shellcheck disable=SC2120 # the scenarios pass their own settings
+e2e_write_profile() {
   E2E_PROFILE="$E2E_RUN/profile"
   mkdir -p "$E2E_PROFILE"
-  cat >"$E2E_PROFILE/settings.ini" <<INI
+  {
+    cat <<INI
 [General]
 PRINTER_IP=127.0.0.1
 PRINTER_PORT=$TARVENDO_PRINTER_PORT
 WIRELESS_PRINTING_ENABLED=true
 WIRELESS_PRINT_MODE=both
 INI
+    printf '%s\n' "$@"
+  } >"$E2E_PROFILE/settings.ini"
+}
+
+# Starts the program with a fresh profile whose network printer is the virtual
+# printer, printing both receipts, and waits for its window. MESSAGE... are the
+# messages the scenario waits for that stay only a few seconds: a watcher that
+# listens before the program starts notes each time one is shown (ui_wait_message),
+# since reading the tree can take longer than the message stays on a busy machine.
+e2e_start_app() {
+  e2e_write_profile
   : >"$E2E_RUN/messages.log"
   E2E_MESSAGE_MARK=0
   if [ "$#" -gt 0 ]; then

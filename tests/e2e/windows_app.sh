@@ -90,18 +90,7 @@ version=$(winreg "$uninstall_key" DisplayVersion)
 echo "installed in $((SECONDS - install_started)) s: $(du -sk "$program_dir" | cut -f1) KB, version $version"
 
 # --- the program ----------------------------------------------------------------------
-E2E_PROFILE="$E2E_RUN/profile"
-mkdir -p "$E2E_PROFILE"
-cat >"$E2E_PROFILE/settings.ini" <<INI
-[General]
-PRINTER_IP=127.0.0.1
-PRINTER_PORT=$TARVENDO_PRINTER_PORT
-WIRELESS_PRINTING_ENABLED=true
-WIRELESS_PRINT_MODE=both
-USB_PRINTER_NAME=$queue
-USB_PRINTING_ENABLED=true
-USB_PRINT_MODE=mainInvoice
-INI
+e2e_write_profile "USB_PRINTER_NAME=$queue" USB_PRINTING_ENABLED=true USB_PRINT_MODE=mainInvoice
 app_started=$SECONDS
 # Diagnostics to standard error even without a console, for the log.
 QT_FORCE_STDERR_LOGGING=1 "$wine" 'C:\Program Files\Tarvendo Cashier\TarvendoCashier.exe' \
